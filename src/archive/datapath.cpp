@@ -1,0 +1,91 @@
+#include "archive/datapath.h"
+
+#include "platform/machine.h"
+
+namespace km3 {
+
+namespace {
+
+bool ArchiveThere(const std::string& prefix) {
+    FileHandle file = OpenForReading(prefix + ".DAT");
+    if (file < 0)
+        return false;
+    CloseFile(file);
+    return true;
+}
+
+// The prefix that --data names: a directory holding the archive, or the archive
+// itself without its extension.
+std::string PrefixOfDataOption(const std::string& path, std::string_view baseName) {
+    if (IsDirectory(path)) {
+        std::string dir = path;
+        while (dir.size() > 1 && dir.back() == '/')
+            dir.pop_back();
+        return (dir == "/" ? "" : dir) + "/" + std::string(baseName);
+    }
+    size_t slash = path.rfind('/');
+    size_t dot = path.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1))
+        return path.substr(0, dot);
+    return path;
+}
+
+// The command as typed, read back from the screen from the cursor leftwards and
+// upwards until the end of the prompt.
+std::string ScanTypedCommand(std::string_view baseName) {
+    int column = CursorCol() - 1;
+    int row = CursorRow() - 1;
+    std::string path;
+    bool reachedTop = false;
+    for (;;) {
+        uint8_t ch = ReadCharBackward(column, row, reachedTop);
+        bool delimiter = PathDelimiters.find(static_cast<char>(ch)) != std::string_view::npos;
+        if (ch != ' ' && !delimiter && path.size() < 255)
+            path.insert(path.begin(), static_cast<char>(ch));
+        if (delimiter || reachedTop)
+            break;
+    }
+    if (reachedTop)
+        path = baseName;
+    return path;
+}
+
+}  // namespace
+
+uint8_t ReadCharBackward(int& column, int& row, bool& reachedTop) {
+    SetCursorPos(column + 1, row + 1);
+    uint8_t ch = ReadCharAtCursor();
+    if (column > 0) {
+        --column;
+    } else if (row > 0) {
+        column = 79;
+        --row;
+    } else {
+        reachedTop = true;
+    }
+    return ch;
+}
+
+std::string FindDataPath(std::string_view baseName) {
+    int startCol = CursorCol();
+    int startRow = CursorRow();
+    const std::string& dataOption = CommandLine().DataOption;
+    std::string path = dataOption.empty() ? ScanTypedCommand(baseName) : PrefixOfDataOption(dataOption, baseName);
+    if (ArchiveThere(path))
+        return path;
+    path = baseName;
+    if (ArchiveThere(path))
+        return path;
+    // Mended: the notice starts where the typed command left the cursor instead of
+    // over the prompt, where the scan left it.
+    SetCursorPos(startCol, startRow);
+    std::string first = "Please log onto the drive and/or directory where the Data Disk files are";
+    std::string second = "stored.  Type \"" + std::string(baseName) + "\", then press Enter.";
+    WriteLine(first);
+    WriteLine(second);
+    HoldMessage(first);
+    HoldMessage(second);
+    EndProgram(0, 1);
+}
+
+}  // namespace km3

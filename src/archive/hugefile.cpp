@@ -1,0 +1,224 @@
+#include "archive/hugefile.h"
+
+#include <algorithm>
+#include <array>
+
+#include "archive/datapath.h"
+#include "platform/machine.h"
+
+namespace km3 {
+
+std::string DataPath;
+
+namespace {
+
+constexpr size_t BufferSize = 2048;
+constexpr int64_t EntryMemory = 35;       // what one directory entry is reckoned to take
+constexpr int64_t DirectoryLimit = 32750; // the directory is one block of at most this much
+constexpr int16_t HighestHandle = 1000;
+
+FileHandle Archive = -1;
+bool ArchiveOpen = false;
+uint16_t MemberCount = 0;
+uint16_t HeaderLength = 0;
+std::vector<BigFileEntry> Entries;   // handle h is Entries[h - 1]
+int64_t DirectoryMemory = 0;          // taken from the budget for Entries
+std::string ArchiveName;              // UPPER(baseName), for the messages
+
+// The directory comes through a 2048-byte buffer; a name or number may straddle
+// two fills.
+struct DirectoryReader {
+    std::array<uint8_t, BufferSize> Buffer{};
+    size_t Filled = 0;
+    size_t Pos = 0;
+    int64_t Consumed = 0;
+};
+
+// Mended: an archive that ends early, or a read that fails, stops with a message
+// in the module's own style instead of an unexplained run-time error.
+[[noreturn]] void EndsEarly(std::string_view where) {
+    HugeFileError(ArchiveName + " ends inside its " + std::string(where) + ".");
+}
+
+[[noreturn]] void ReadFailed() { HugeFileError("Read error in " + ArchiveName + "."); }
+
+uint8_t NextDirectoryByte(DirectoryReader& in) {
+    if (in.Pos >= in.Filled) {
+        long got = km3::ReadBlock(Archive, in.Buffer.data(), BufferSize);
+        if (got < 0)
+            ReadFailed();
+        if (got == 0)
+            EndsEarly("directory");
+        in.Filled = static_cast<size_t>(got);
+        in.Pos = 0;
+    }
+    ++in.Consumed;
+    return in.Buffer[in.Pos++];
+}
+
+int32_t ReadPackedNumber(DirectoryReader& in) {
+    uint8_t length = NextDirectoryByte(in);
+    uint32_t value = 0;
+    for (int k = 0; k < length; ++k) {
+        uint8_t byte = NextDirectoryByte(in);
+        if (k < 4)
+            value |= static_cast<uint32_t>(byte) << (8 * k);
+    }
+    return static_cast<int32_t>(value);
+}
+
+std::string ReadPackedName(DirectoryReader& in) {
+    uint8_t length = NextDirectoryByte(in);
+    std::string name;
+    for (int k = 0; k < length; ++k) {
+        char c = static_cast<char>(NextDirectoryByte(in));
+        if (name.size() < 13)
+            name += c;
+    }
+    return name;
+}
+
+uint16_t SkipHeader() {
+    uint16_t length = 0;
+    bool endSeen = false;
+    for (;;) {
+        uint8_t byte = 0;
+        long got = km3::ReadBlock(Archive, &byte, 1);
+        if (got < 0)
+            ReadFailed();
+        if (got == 0)
+            EndsEarly("header");
+        ++length;
+        if (endSeen)
+            return length;
+        endSeen = byte == 0x1A;
+    }
+}
+
+void CloseArchive() {
+    if (ArchiveOpen)
+        CloseFile(Archive);
+    ArchiveOpen = false;
+    Archive = -1;
+}
+
+void CheckHandle(std::string_view operation, int16_t handle) {
+    // Mended: a handle that names no entry of the directory stops here instead of
+    // reading memory outside the directory.
+    if (handle < 1 || handle > HighestHandle || handle > static_cast<int>(Entries.size()))
+        HugeFileError(std::string(operation) + ": Invalid file handle = " + std::to_string(handle) + ".");
+}
+
+}  // namespace
+
+std::string UpperName(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+void HugeFileError(std::string_view text) {
+    std::string line = "*** Error: HugeFile: " + std::string(text);
+    NewLine();
+    PutText(line);
+    NewLine();
+    NewLine();
+    HoldMessage(line);
+    EndProgram(1, 1);
+}
+
+void StartHugeFile() {
+    RegisterEndStep([](const ProgramEnd&) { CloseArchive(); });
+}
+
+void ResetHugeFile() {
+    CloseArchive();
+    Entries.clear();
+    GiveMemory(DirectoryMemory);
+    DirectoryMemory = 0;
+    MemberCount = 0;
+    HeaderLength = 0;
+    DataPath.clear();
+}
+
+void OpenBigFile(std::string_view baseName) {
+    ArchiveName = UpperName(baseName.substr(0, 255));
+    DataPath = FindDataPath(baseName);
+    Archive = OpenForReading(DataPath + ".DAT");
+    if (Archive < 0)
+        HugeFileError(ArchiveName + " file not found.");
+    ArchiveOpen = true;
+
+    HeaderLength = SkipHeader();
+    DirectoryReader in;
+    MemberCount = static_cast<uint16_t>(ReadPackedNumber(in));
+
+    int64_t need = EntryMemory * MemberCount;
+    if (MemoryAvailable() < need)
+        HugeFileError("Insufficient memory to initialize " + ArchiveName + ".");
+    if (need > DirectoryLimit)
+        HugeFileError("Too many files in " + ArchiveName + ".");
+    TakeMemory(need);
+    DirectoryMemory = need;
+
+    Entries.assign(MemberCount, BigFileEntry{});
+    std::vector<int32_t> sizes(MemberCount);
+    for (uint16_t i = 0; i < MemberCount; ++i) {
+        Entries[i].Name = ReadPackedName(in);
+        sizes[i] = ReadPackedNumber(in);
+    }
+    int64_t offset = HeaderLength + in.Consumed;
+    for (uint16_t i = 0; i < MemberCount; ++i) {
+        Entries[i].Start = offset;
+        Entries[i].Position = offset;
+        Entries[i].End = offset + sizes[i];
+        Entries[i].IsOpen = false;
+        offset = Entries[i].End;
+    }
+}
+
+int16_t OpenFile(std::string_view name) {
+    if (!ArchiveOpen)
+        HugeFileError("OpenFile: Big file not open.");
+    std::string key = UpperName(name);
+    for (size_t i = Entries.size(); i > 0; --i) {
+        BigFileEntry& entry = Entries[i - 1];
+        if (entry.Name == key) {
+            entry.IsOpen = true;
+            entry.Position = entry.Start;
+            return static_cast<int16_t>(i);
+        }
+    }
+    return -1;
+}
+
+int32_t SizeOfFile(int16_t handle) {
+    CheckHandle("SizeOfFile", handle);
+    const BigFileEntry& entry = Entries[static_cast<size_t>(handle - 1)];
+    if (!entry.IsOpen)
+        HugeFileError("SizeOfFile: File " + std::to_string(handle) + " file not open.");
+    return static_cast<int32_t>(entry.End - entry.Start);
+}
+
+void ReadFile(int16_t handle, uint8_t* buffer, uint16_t count, uint16_t& delivered) {
+    CheckHandle("ReadFile", handle);
+    BigFileEntry& entry = Entries[static_cast<size_t>(handle - 1)];
+    delivered = 0;
+    if (entry.Position < entry.End && count > 0) {
+        int64_t wanted = std::min<int64_t>(count, entry.End - entry.Position);
+        if (!SeekFile(Archive, entry.Position))
+            ReadFailed();
+        long got = km3::ReadBlock(Archive, buffer, static_cast<size_t>(wanted));
+        if (got < 0)
+            ReadFailed();
+        delivered = static_cast<uint16_t>(got);
+        entry.Position += got;
+    }
+    entry.LastCount = delivered;
+}
+
+const std::vector<BigFileEntry>& Directory() { return Entries; }
+
+}  // namespace km3

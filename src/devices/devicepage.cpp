@@ -1,0 +1,7 @@
+#include "devices/devicepage.h"
+
+namespace km3 {
+
+void ResetDevicePage() {}
+
+}  // namespace km3

@@ -1,0 +1,21 @@
+#pragma once
+// The PC character set and its Unicode glyphs: the one table that the terminal
+// console, the snapshot writer and the authoring tool's source files share.
+// Inside the program every text is code page 437 bytes; Unicode only at the edges.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace km3 {
+
+char32_t Cp437ToUnicode(uint8_t code);              // 0 gives a blank, 255 a no-break space
+std::optional<uint8_t> UnicodeToCp437(char32_t glyph);   // a blank gives 32, never 0
+std::string Cp437ToUtf8(std::string_view text);
+void AppendUtf8(std::string& out, char32_t glyph);
+// Decodes one UTF-8 character at pos and moves pos past it; nullopt (pos unchanged)
+// for a malformed or cut sequence.
+std::optional<char32_t> NextUtf8(std::string_view text, size_t& pos);
+
+}

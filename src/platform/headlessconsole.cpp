@@ -1,0 +1,121 @@
+#include "platform/headlessconsole.h"
+
+#include <deque>
+
+#include "platform/cp437.h"
+#include "platform/machine.h"
+
+namespace km3 {
+
+namespace {
+
+long long Clock = 0;
+
+class HeadlessConsole : public Console {
+public:
+    HeadlessConsole(std::vector<ScriptItem> script, std::FILE* out)
+        : Items(script.begin(), script.end()), Out(out) {}
+
+    Key WaitKey(const VideoView& view) override {
+        CheckSignal();
+        WriteLeadingSnaps(view);
+        if (Items.empty())
+            EndProgram(0, 3);   // the script has run out
+        Key key = Items.front().Pressed;
+        Items.pop_front();
+        return key;
+    }
+
+    std::optional<Key> PollKey(const VideoView&) override {
+        CheckSignal();
+        for (auto it = Items.begin(); it != Items.end(); ++it) {
+            if (it->IsSnap)
+                continue;
+            if (!it->WhileBusy)
+                return std::nullopt;
+            Key key = it->Pressed;
+            Items.erase(it);
+            return key;
+        }
+        return std::nullopt;
+    }
+
+    void Wait(const VideoView&, int ms) override {
+        CheckSignal();
+        if (ms > 0)
+            Clock += ms;
+    }
+
+    void Bell() override { ++Beeps; }
+
+    void Finish(const VideoView& view, bool bySignal) override {
+        if (!bySignal) {
+            for (const auto& item : Items)
+                if (item.IsSnap)
+                    WriteSnap(view);
+            WriteSnap(view);
+        }
+        std::fflush(Out);
+    }
+
+private:
+    static void CheckSignal() {
+        if (int signal = PendingSignal())
+            EndBySignal(signal);
+    }
+
+    void WriteLeadingSnaps(const VideoView& view) {
+        while (!Items.empty() && Items.front().IsSnap) {
+            Items.pop_front();
+            WriteSnap(view);
+        }
+    }
+
+    void WriteSnap(const VideoView& view) {
+        std::string text = FormatSnapshot(++SnapCount, view, Beeps);
+        Beeps = 0;
+        std::fwrite(text.data(), 1, text.size(), Out);
+        std::fflush(Out);
+    }
+
+    std::deque<ScriptItem> Items;
+    std::FILE* Out;
+    int SnapCount = 0;
+    int Beeps = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Console> MakeHeadlessConsole(std::vector<ScriptItem> script, std::FILE* snapOut) {
+    return std::make_unique<HeadlessConsole>(std::move(script), snapOut);
+}
+
+long long VirtualClockMs() { return Clock; }
+
+std::string FormatSnapshot(int number, const VideoView& view, int beeps) {
+    static const char Hex[] = "0123456789ABCDEF";
+    bool graphics = view.Mode != 3 && view.Mode != 7 && view.Mode != 2;
+    bool hidden = ((view.CursorShape >> 8) & 0x20) != 0;
+    std::string out = "=== snap " + std::to_string(number) + " mode=" + (graphics ? "graphics" : "text") +
+                      " cursor=" + std::to_string(view.CursorCol) + "," + std::to_string(view.CursorRow) +
+                      (hidden ? " hidden" : " shown") + " beeps=" + std::to_string(beeps) + "\n";
+    if (graphics)
+        return out;
+    for (int row = 0; row < ScreenRows; ++row) {
+        for (int col = 0; col < ScreenCols; ++col)
+            AppendUtf8(out, Cp437ToUnicode(view.Text[(row * ScreenCols + col) * 2]));
+        out += '\n';
+    }
+    out += "--- attributes\n";
+    for (int row = 0; row < ScreenRows; ++row) {
+        for (int col = 0; col < ScreenCols; ++col) {
+            uint8_t attr = view.Text[(row * ScreenCols + col) * 2 + 1];
+            out += Hex[attr >> 4];
+            out += Hex[attr & 15];
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace km3

@@ -1,0 +1,164 @@
+// Keyboard, speaker, waits, date, the memory budget and the end of the program.
+
+#include <csignal>
+#include <ctime>
+#include <deque>
+#include <vector>
+
+#include "platform/pcstate.h"
+#include "platform/settings.h"
+
+namespace km3 {
+
+namespace {
+
+std::deque<uint8_t> KeyBuffer;   // codes the keyboard has delivered and the program not yet read
+int64_t FreeMemory = 0;
+std::vector<std::function<void(const ProgramEnd&)>> EndSteps;
+volatile std::sig_atomic_t LastSignal = 0;
+
+void Buffer(Key key) {
+    if (key.Extended) {
+        KeyBuffer.push_back(0);
+        KeyBuffer.push_back(key.Code);
+    } else {
+        KeyBuffer.push_back(key.Code);
+    }
+}
+
+Console& TheConsole() { return *Pc().Screen; }
+
+extern "C" void RecordSignal(int signal) { LastSignal = signal; }
+
+}  // namespace
+
+// ---- Keyboard ----
+
+uint8_t ReadKey() {
+    if (KeyBuffer.empty())
+        Buffer(TheConsole().WaitKey(CurrentView()));
+    uint8_t code = KeyBuffer.front();
+    KeyBuffer.pop_front();
+    return code;
+}
+
+bool KeyWaiting() {
+    if (!KeyBuffer.empty())
+        return true;
+    if (auto key = TheConsole().PollKey(CurrentView())) {
+        Buffer(*key);
+        return true;
+    }
+    return false;
+}
+
+void WaitForKey() {
+    if (KeyBuffer.empty())
+        Buffer(TheConsole().WaitKey(CurrentView()));
+}
+
+// ---- Speaker and time ----
+
+void Sound(int) { TheConsole().Bell(); }
+void NoSound() {}
+void WaitMs(int ms) { TheConsole().Wait(CurrentView(), ms); }
+
+// ---- Date ----
+
+DosDate GetDate() {
+    const PlatformSettings& settings = Settings();
+    if (settings.DateGiven)
+        return settings.Date;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return DosDate{static_cast<uint16_t>(local.tm_year + 1900), static_cast<uint16_t>(local.tm_mon + 1),
+                   static_cast<uint16_t>(local.tm_mday)};
+}
+
+// ---- Memory budget ----
+
+void SetMemoryBudget(int64_t bytes) { FreeMemory = bytes; }
+int64_t MemoryAvailable() { return FreeMemory; }
+
+bool TakeMemory(int64_t size) {
+    if (size < 0 || size > FreeMemory)
+        return false;
+    FreeMemory -= size;
+    return true;
+}
+
+void GiveMemory(int64_t size) { FreeMemory += size; }
+
+MemBlock::MemBlock(size_t size) : Bytes(size) { FreeMemory -= static_cast<int64_t>(size); }
+
+MemBlock::MemBlock(MemBlock&& other) noexcept : Bytes(std::move(other.Bytes)) { other.Bytes.clear(); }
+
+MemBlock& MemBlock::operator=(MemBlock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        Bytes = std::move(other.Bytes);
+        other.Bytes.clear();
+    }
+    return *this;
+}
+
+MemBlock::~MemBlock() { Release(); }
+
+void MemBlock::Release() {
+    FreeMemory += static_cast<int64_t>(Bytes.size());
+    Bytes.clear();
+    Bytes.shrink_to_fit();
+}
+
+// ---- End of the program ----
+
+void EndProgram(int exitCode, int status) {
+    ProgramEnd end;
+    end.ExitCode = exitCode;
+    end.Status = status;
+    throw end;
+}
+
+void RunTimeFailure(int exitCode, uint16_t segment, uint16_t offset) {
+    ProgramEnd end;
+    end.ExitCode = exitCode;
+    end.Status = 1;
+    end.FailSegment = segment;
+    end.FailOffset = offset;
+    throw end;
+}
+
+void RegisterEndStep(std::function<void(const ProgramEnd&)> step) { EndSteps.push_back(std::move(step)); }
+
+void RunEndSteps(const ProgramEnd& end) {
+    while (!EndSteps.empty()) {
+        auto step = std::move(EndSteps.back());
+        EndSteps.pop_back();
+        try {
+            step(end);
+        } catch (const ProgramEnd&) {
+            // An end step that stops again ends nothing more; the next step still runs.
+        }
+    }
+}
+
+int PendingSignal() { return LastSignal; }
+
+void InstallSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = RecordSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+void EndBySignal(int signal) {
+    ProgramEnd end;
+    end.ExitCode = 0;
+    end.Status = 128 + signal;
+    end.BySignal = true;
+    throw end;
+}
+
+}  // namespace km3

@@ -1,0 +1,51 @@
+#pragma once
+// The command line as the platform understands it. Parsing never touches the
+// machine: a malformed option is reported through UsageError and nothing else
+// is done.
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace km3 {
+
+// What a 640 KB PC had left for the program after DOS and the program itself.
+constexpr int64_t DefaultMemory = 480000;
+
+struct PlatformSettings {
+    std::string ProgramName;            // argv[0] as typed
+    std::vector<std::string> Words;     // the words after the options
+    std::optional<std::string> DataPath;
+    std::optional<std::string> KeysFile;
+    std::optional<std::string> SnapFile;
+    std::string Printer;                // FILE:path, LP, LP:queue or NONE
+    bool Mono = false;
+    int64_t Memory = DefaultMemory;
+    bool DateGiven = false;
+    DosDate Date;
+    std::optional<std::string> LogoFile;
+    bool Help = false;
+    bool Version = false;
+};
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Throws UsageError naming the offending argument.
+PlatformSettings ParseCommandLine(const std::vector<std::string>& args);
+std::string DefaultPrinter();
+std::string HelpText();
+
+const PlatformSettings& Settings();
+// Sets the machine up as StartPlatform would, headless, for the unit tests.
+struct ScriptItem;
+void StartTestPlatform(const PlatformSettings& settings, const std::string& keyScript, std::FILE* snapOut);
+void SetMemoryBudget(int64_t bytes);
+
+}

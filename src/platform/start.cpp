@@ -1,0 +1,276 @@
+// The command line, the choice of console, and the way the terminal is given back.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/cp437.h"
+#include "platform/headlessconsole.h"
+#include "platform/pcstate.h"
+#include "platform/settings.h"
+#include "platform/terminalconsole.h"
+
+namespace km3 {
+
+namespace {
+
+PlatformSettings Current;
+TypedCommand Typed;
+std::vector<std::string> Held;   // the stops' messages, for standard error
+std::FILE* SnapOut = nullptr;
+bool SnapOutOwned = false;
+
+bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
+
+bool AllDigits(std::string_view text) {
+    if (text.empty())
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+DosDate ParseDate(const std::string& value) {
+    // YYYY-MM-DD, a real calendar date
+    if (value.size() != 10 || value[4] != '-' || value[7] != '-' || !AllDigits(value.substr(0, 4)) ||
+        !AllDigits(value.substr(5, 2)) || !AllDigits(value.substr(8, 2)))
+        throw UsageError("malformed date in --date=" + value + " (YYYY-MM-DD)");
+    int year = std::stoi(value.substr(0, 4));
+    int month = std::stoi(value.substr(5, 2));
+    int day = std::stoi(value.substr(8, 2));
+    static const int Days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1980 || month < 1 || month > 12 || day < 1 || day > Days[month - 1] ||
+        (month == 2 && day == 29 && !leap))
+        throw UsageError("no such date in --date=" + value);
+    return DosDate{static_cast<uint16_t>(year), static_cast<uint16_t>(month), static_cast<uint16_t>(day)};
+}
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr)
+        return false;
+    std::string dirs(path);
+    size_t pos = 0;
+    while (pos <= dirs.size()) {
+        size_t colon = dirs.find(':', pos);
+        std::string dir = dirs.substr(pos, colon == std::string::npos ? std::string::npos : colon - pos);
+        if (dir.empty())
+            dir = ".";
+        if (::access((dir + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        if (colon == std::string::npos)
+            break;
+        pos = colon + 1;
+    }
+    return false;
+}
+
+std::string ReadWholeFile(const std::string& name) {
+    std::FILE* in = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
+    if (in == nullptr)
+        throw UsageError("cannot read the key script " + name);
+    std::string text;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        text.append(buffer, got);
+    if (in != stdin)
+        std::fclose(in);
+    return text;
+}
+
+// The DOS prompt the user typed the command at, and the command itself.
+void PutTypedCommand() {
+    // Something stands before the "$": a prompt in the top-left cell would end the
+    // data-disk search as if the screen held no command.
+    std::string prompt = "/$ ";
+    std::error_code error;
+    std::string cwd = std::filesystem::current_path(error).filename().string();
+    if (!error && !cwd.empty() && cwd.size() < 30)
+        prompt = cwd + "$ ";
+    SetCursorPos(1, 1);
+    std::string line;
+    for (unsigned char c : prompt + Typed.Line)
+        line += static_cast<char>(c < 32 ? '?' : c);
+    WriteLine(line);
+}
+
+}  // namespace
+
+std::string DefaultPrinter() { return OnPath("lp") ? "LP" : "FILE:km3-printer.prn"; }
+
+PlatformSettings ParseCommandLine(const std::vector<std::string>& args) {
+    PlatformSettings settings;
+    settings.ProgramName = args.empty() ? "km3" : args[0];
+    bool printerGiven = false;
+    bool optionsEnded = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.empty() || arg[0] != '-') {
+            settings.Words.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        auto value = [&](std::string_view name) -> std::optional<std::string> {
+            std::string prefix = "--" + std::string(name) + "=";
+            if (!StartsWith(arg, prefix))
+                return std::nullopt;
+            std::string v = arg.substr(prefix.size());
+            if (v.empty())
+                throw UsageError("empty value in " + arg);
+            return v;
+        };
+        if (arg == "--help") {
+            settings.Help = true;
+        } else if (arg == "--version") {
+            settings.Version = true;
+        } else if (arg == "--mono") {
+            settings.Mono = true;
+        } else if (auto v = value("data")) {
+            settings.DataPath = *v;
+        } else if (auto v = value("keys")) {
+            settings.KeysFile = *v;
+        } else if (auto v = value("snap")) {
+            settings.SnapFile = *v;
+        } else if (auto v = value("printer")) {
+            if (!(StartsWith(*v, "FILE:") && v->size() > 5) && *v != "LP" && !(StartsWith(*v, "LP:") && v->size() > 3) &&
+                *v != "NONE")
+                throw UsageError("unknown printer destination in " + arg + " (FILE:path, LP, LP:queue or NONE)");
+            settings.Printer = *v;
+            printerGiven = true;
+        } else if (auto v = value("memory")) {
+            if (!AllDigits(*v) || v->size() > 12)
+                throw UsageError("malformed number of bytes in " + arg);
+            settings.Memory = std::stoll(*v);
+        } else if (auto v = value("date")) {
+            settings.Date = ParseDate(*v);
+            settings.DateGiven = true;
+        } else if (auto v = value("logo")) {
+            settings.LogoFile = *v;
+        } else {
+            throw UsageError("unknown option " + arg);
+        }
+    }
+    if (settings.SnapFile && !settings.KeysFile)
+        throw UsageError("--snap needs --keys (snapshots come from the headless console)");
+    if (!printerGiven)
+        settings.Printer = DefaultPrinter();
+    return settings;
+}
+
+std::string HelpText() {
+    return "Usage: km3 [OPTION]... [WORD]...\n"
+           "Shows the product catalogue of a data disk (KM3.DAT) on an 80 x 25 text screen.\n"
+           "\n"
+           "  --data=PATH      the catalogue: a directory holding KM3.DAT, or the archive file\n"
+           "                   (default: found from the command as typed, else ./KM3.DAT)\n"
+           "  --keys=FILE      headless: keys from a key script (- for standard input)\n"
+           "  --snap=FILE      headless: where snapshots go (default: standard output)\n"
+           "  --printer=DEST   FILE:path, LP, LP:queue or NONE (default: " + DefaultPrinter() + ")\n"
+           "  --mono           a monochrome display\n"
+           "  --memory=BYTES   memory the program can allocate (default: " + std::to_string(DefaultMemory) + ")\n"
+           "  --date=YYYY-MM-DD  the system date (default: today)\n"
+           "  --logo=FILE      write the start-up picture to FILE as a PNG\n"
+           "  --help, --version\n"
+           "\n"
+           "Exit status: 0 after the Exit item, 1 after an error, 2 for a usage error,\n"
+           "3 when a key script runs out, 128+N after signal N.\n";
+}
+
+const PlatformSettings& Settings() { return Current; }
+const TypedCommand& CommandLine() { return Typed; }
+
+void HoldMessage(std::string_view line) { Held.emplace_back(line); }
+const std::vector<std::string>& HeldMessages() { return Held; }
+
+void StartPlatform(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    try {
+        Current = ParseCommandLine(args);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "km3: %s\n", error.what());
+        EndProgram(0, 2);
+    }
+    if (Current.Help) {
+        std::fputs(HelpText().c_str(), stdout);
+        EndProgram(0, 0);
+    }
+    if (Current.Version) {
+        std::puts(KM3_VERSION);
+        EndProgram(0, 0);
+    }
+    std::vector<ScriptItem> script;
+    if (Current.KeysFile) {
+        try {
+            script = ParseKeyScript(ReadWholeFile(*Current.KeysFile));
+        } catch (const KeyScriptError& error) {
+            std::fprintf(stderr, "km3: key script %s: %s\n", Current.KeysFile->c_str(), error.what());
+            EndProgram(0, 2);
+        } catch (const UsageError& error) {
+            std::fprintf(stderr, "km3: %s\n", error.what());
+            EndProgram(0, 2);
+        }
+        SnapOut = stdout;
+        if (Current.SnapFile) {
+            SnapOut = std::fopen(Current.SnapFile->c_str(), "wb");
+            if (SnapOut == nullptr) {
+                std::fprintf(stderr, "km3: cannot write the snapshots to %s\n", Current.SnapFile->c_str());
+                EndProgram(0, 2);
+            }
+            SnapOutOwned = true;
+        }
+    }
+
+    Typed.Line = Current.ProgramName;
+    for (const auto& word : Current.Words)
+        Typed.Line += " " + word;
+    Typed.DataOption = Current.DataPath.value_or("");
+
+    SetMemoryBudget(Current.Memory);
+    ResetVideo(Current.Mono ? 7 : 3);
+    PutTypedCommand();
+    StartPrinter(Current.Printer);
+    InstallSignalHandlers();
+    if (Current.KeysFile)
+        Pc().Screen = MakeHeadlessConsole(std::move(script), SnapOut);
+    else
+        Pc().Screen = MakeTerminalConsole(Current.Mono);
+}
+
+void StartTestPlatform(const PlatformSettings& settings, const std::string& keyScript, std::FILE* snapOut) {
+    Current = settings;
+    Typed = TypedCommand{};
+    Typed.Line = Current.ProgramName;
+    Typed.DataOption = Current.DataPath.value_or("");
+    Held.clear();
+    SetMemoryBudget(Current.Memory);
+    ResetVideo(Current.Mono ? 7 : 3);
+    StartPrinter(Current.Printer.empty() ? "NONE" : Current.Printer);
+    Pc().Screen = MakeHeadlessConsole(ParseKeyScript(keyScript), snapOut);
+}
+
+void StopPlatform(const ProgramEnd& end) {
+    StopPrinter();
+    if (Pc().Screen) {
+        Pc().Screen->Finish(CurrentView(), end.BySignal);
+        Pc().Screen.reset();
+    }
+    if (SnapOutOwned && SnapOut != nullptr) {
+        std::fclose(SnapOut);
+        SnapOut = nullptr;
+    }
+    for (const auto& line : Held) {
+        std::string text = Cp437ToUtf8(line);
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    Held.clear();
+}
+
+}  // namespace km3

@@ -1,0 +1,7 @@
+#include "printing/printer.h"
+
+namespace km3 {
+
+void PrintScreen() {}
+
+}  // namespace km3

@@ -1,0 +1,10 @@
+#pragma once
+// The actions of the menus that the main loop runs, one per menu.
+
+#include <cstdint>
+
+namespace km3 {
+
+void RunMenuAction(uint8_t menu);
+
+}

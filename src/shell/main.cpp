@@ -1,0 +1,26 @@
+// The program's entry: every end, normal or not, comes back here as a ProgramEnd,
+// runs the end-of-program steps newest first, and gives the terminal back before
+// the held messages are written to standard error.
+
+#include <exception>
+#include <new>
+
+#include "platform/machine.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+    km3::ProgramEnd end;
+    try {
+        km3::StartPlatform(argc, argv);
+        km3::RunProgram();
+    } catch (const km3::ProgramEnd& stop) {
+        end = stop;
+    } catch (const std::bad_alloc&) {
+        end = km3::ProgramEnd{km3::HeapOverflow, 1, 0, 0, false};
+    } catch (const std::exception&) {
+        end = km3::ProgramEnd{km3::GeneralFailure, 1, 0, 0, false};
+    }
+    km3::RunEndSteps(end);
+    km3::StopPlatform(end);
+    return end.Status;
+}

@@ -1,0 +1,143 @@
+#include "shell/startup.h"
+
+#include <cstdio>
+
+#include "archive/hugefile.h"
+#include "devices/devicepage.h"
+#include "logo/logo.h"
+#include "menus/menus.h"
+#include "platform/machine.h"
+#include "printing/printer.h"
+#include "screen/colors.h"
+#include "screen/crtstate.h"
+#include "screen/savestack.h"
+#include "shell/actions.h"
+#include "shell/usersettings.h"
+#include "texts/texts.h"
+
+namespace km3 {
+
+bool RedrawMenu = true;
+uint8_t LastKey = 0;
+uint8_t ReturnMenu = 0;
+
+namespace {
+
+// The report line of a failure: the failure place and the exit code, each right
+// aligned in eight columns, on row 24.
+void ExitHandler(const ProgramEnd& end) {
+    if (end.ExitCode > 0) {
+        SetVideoMode(3);
+        RestoreCrtState();
+        // Mended: the stop's own message is written again above the report line; the
+        // text mode set here would otherwise have wiped it before it could be read.
+        SetCursorPos(1, 1);
+        for (const auto& line : HeldMessages()) {
+            NewLine();
+            WriteLine(line);
+        }
+        SetCursorPos(18, 24);
+        char numbers[32];
+        std::snprintf(numbers, sizeof numbers, "%8u%8u%8d", static_cast<unsigned>(end.FailSegment),
+                      static_cast<unsigned>(end.FailOffset), end.ExitCode);
+        PutText(numbers);
+        SetCursorPos(1, 25);
+    }
+}
+
+// Where each menu goes back to with ESC; 0 for none.
+uint8_t ParentMenu(uint8_t menu) {
+    switch (menu) {
+    case 1: return 2;
+    case 2: return 1;
+    case 3: return ReturnMenu;
+    case 4: return 2;
+    case 6: return 1;
+    case 8: return 2;
+    case 9: return 8;
+    case 10: return 2;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void OpenSchemeMenu() {
+    if (CurMenu == 3) {
+        Beep();
+        return;
+    }
+    RedrawMenu = true;
+    ReturnMenu = CurMenu;
+    CurMenu = 3;
+}
+
+void MainLoop() {
+    ShowBackground();
+    for (;;) {
+        if (RedrawMenu)
+            ShowMenu();
+        bool extended = GetKey(LastKey);
+        if (extended) {
+            RedrawMenu = false;
+            switch (LastKey) {
+            case 72: MoveUp(); break;
+            case 80: MoveDown(); break;
+            case 59:
+            case 62: RedrawMenu = true; break;
+            case 60: PrintScreen(); break;
+            case 61: OpenSchemeMenu(); break;
+            default: Beep(); break;
+            }
+        } else if (LastKey == 13 && CurMenu == 4) {
+            CurMenu = 2;
+            RedrawMenu = true;
+            PrinterChosen = true;
+        } else if (LastKey == 13 || (LastKey > 64 && LastKey - 64 <= ItemCount())) {
+            RedrawMenu = false;
+            if (LastKey != 13)
+                SelectItem(LastKey - 64);
+            RunMenuAction(CurMenu);
+            if (LastKey == 13 && CurMenu == 3) {
+                RedrawMenu = false;
+                CurMenu = ReturnMenu;
+            }
+        } else if (LastKey == 27) {
+            uint8_t parent = ParentMenu(CurMenu);
+            if (parent == 0) {
+                RedrawMenu = false;
+                Beep();
+            } else {
+                RedrawMenu = true;
+                CloseMenu();
+                if (CurMenu == 1)
+                    SetMenuSelected(2, 9);
+                CurMenu = parent;
+            }
+        } else {
+            Beep();
+            RedrawMenu = false;
+        }
+    }
+}
+
+void RunProgram() {
+    // Console services are up (StartPlatform).
+    StartSaveStack();
+    StartGraphics();
+    StartHugeFile();
+    RegisterEndStep(ExitHandler);
+    OpenBigFile("KM3");
+    ResetMenus();
+    ResetDevicePage();
+    ReadSettings();
+    SaveCrtState();
+    ShowLogo();
+    LoadDataFiles();
+    CloseGraphics();
+    SetVideoMode(3);
+    HideCursor();
+    MainLoop();
+}
+
+}  // namespace km3

@@ -1,0 +1,219 @@
+#include "texts/texts.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "archive/hugefile.h"
+#include "screen/crtstate.h"
+
+namespace km3 {
+
+const std::string_view DataFileNames[DataFileCount + 1] = {
+    "",            "Messages.Pro", "View1.Pro",   "View2.Pro",    "AboutKM.Pro",  "Nad.Pro",
+    "Naso.Pro",    "KMdat3.Pro",   "KMLitreq.Pro", "Devices.Pro", "Zel55.Pro",    "Markers.Pro",
+    "Vantor.Pro",  "Copynote.Pro", "Related.Pro", "KMlitXrf.Pro", "KMlitLst.Pro", "Subscrip.Pro",
+    "BBS.Pro",     "Brel.Pro",     "Mivo.Pro",    "Sardel.Pro",   "Quindar.Pro",  "Iso.Pro",
+    "NewProd.Pro", "Pt3.Big",      "Zel56.Pro",   "KM3.Usr",
+};
+
+namespace {
+
+constexpr uint8_t LoadedFiles = 26;
+constexpr size_t MaxText = 255;
+
+MemBlock RawFiles[LoadedFiles + 1];             // the files as read from the archive
+// RecordIndex[f][r]: word position of record r's count word; entry 0 is the count.
+std::vector<uint16_t> RecordIndex[LoadedFiles + 1];
+MemBlock IndexMemory[LoadedFiles + 1];          // what the index tables take from the budget
+std::vector<uint16_t> WordIndex;                // byte offset of word w's length byte
+MemBlock WordIndexMemory;
+std::vector<std::string> TextList;              // device lines; TextList[r - 1] is record r
+std::vector<MemBlock> TextListMemory;
+MemBlock TextListTable;
+
+uint16_t WordAt(const uint8_t* data, size_t wordPos) {
+    return static_cast<uint16_t>(data[wordPos * 2] | (data[wordPos * 2 + 1] << 8));
+}
+
+// A data file that the loader cannot hold or whose counts run past its contents.
+// Mended: such a file stops the program with its name instead of being read beyond
+// what was loaded.
+[[noreturn]] void DataFileStop(std::string_view message) {
+    // Mended: the line is written on the text screen even when the start-up picture
+    // is showing, so that it can be read.
+    if (GetVideoMode() == 6)
+        SetVideoMode(3);
+    WriteLine(message);
+    HoldMessage(message);
+    EndProgram(0, 1);
+}
+
+[[noreturn]] void Damaged(uint8_t fileNo) {
+    DataFileStop(std::string(DataFileNames[fileNo]) + " is damaged !");
+}
+
+void BuildRecordIndex(uint8_t fileNo) {
+    const MemBlock& raw = RawFiles[fileNo];
+    size_t words = raw.Size() / 2;
+    if (words < 1)
+        Damaged(fileNo);
+    uint16_t count = WordAt(raw.Data(), 0);
+    if (fileNo == DeviceDataFile && count > TextListSize)
+        DataFileStop(std::string(DataFileNames[fileNo]) + " has more than " + std::to_string(TextListSize) +
+                     " records !");
+    IndexMemory[fileNo] = RequireMemory(2 * static_cast<int64_t>(count) + 2);
+    std::vector<uint16_t>& index = RecordIndex[fileNo];
+    index.assign(static_cast<size_t>(count) + 1, 0);
+    index[0] = count;
+    size_t p = 1;
+    for (size_t r = 1; r <= count; ++r) {
+        if (p >= words)
+            Damaged(fileNo);
+        index[r] = static_cast<uint16_t>(p);
+        p += static_cast<size_t>(WordAt(raw.Data(), p)) + 1;
+        if (p > words)
+            Damaged(fileNo);
+    }
+}
+
+void BuildWordIndex() {
+    const MemBlock& raw = RawFiles[DictionaryFile];
+    if (raw.Size() < 6)
+        Damaged(DictionaryFile);
+    uint16_t count = WordAt(raw.Data(), 2);
+    WordIndexMemory = RequireMemory(2 * static_cast<int64_t>(count) + 2);
+    WordIndex.assign(static_cast<size_t>(count) + 1, 0);
+    WordIndex[0] = count;
+    size_t q = 6;
+    for (size_t w = 1; w <= count; ++w) {
+        if (q >= raw.Size())
+            Damaged(DictionaryFile);
+        WordIndex[w] = static_cast<uint16_t>(q);
+        q += static_cast<size_t>(raw.Data()[q]) + 1;
+        if (q > raw.Size())
+            Damaged(DictionaryFile);
+    }
+}
+
+void LoadDataFile(uint8_t fileNo) {
+    int16_t handle = OpenFile(DataFileNames[fileNo]);
+    if (handle < 0)
+        DataFileStop(std::string(DataFileNames[fileNo]) + " not found !");
+    int32_t size = SizeOfFile(handle);
+    // Mended: the loader's sizes are 16 bits; a larger member is reported, not cut.
+    if (size < 0 || size > 0xFFFF)
+        DataFileStop(std::string(DataFileNames[fileNo]) + " is too large !");
+    RawFiles[fileNo] = RequireMemory(size);
+    uint16_t delivered = 0;
+    ReadFile(handle, RawFiles[fileNo].Data(), static_cast<uint16_t>(size), delivered);
+    if (delivered != size)
+        DataFileStop("Error in loading");
+    if (fileNo == DictionaryFile)
+        BuildWordIndex();
+    else
+        BuildRecordIndex(fileNo);
+}
+
+void MakeTextList() {
+    TextListTable = RequireMemory(2000);
+    uint16_t count = TextCount(DeviceDataFile);
+    TextList.assign(count, std::string());
+    TextListMemory.clear();
+    for (uint16_t r = 1; r <= count; ++r) {
+        std::string text = GetText(r, DeviceDataFile);
+        TextListMemory.push_back(RequireMemory(static_cast<int64_t>(text.size()) + 1));
+        TextList[r - 1] = std::move(text);
+    }
+    RawFiles[DeviceDataFile].Release();
+}
+
+bool ValidFile(uint8_t fileNo) { return fileNo >= 1 && fileNo <= LoadedFiles && fileNo != DictionaryFile; }
+
+}  // namespace
+
+std::string ExpandRecord(ByteSpan file, size_t recordPos, ByteSpan dictionary,
+                         const std::vector<uint16_t>& wordIndex) {
+    std::string result;
+    size_t words = file.Size / 2;
+    if (recordPos >= words)
+        return result;
+    size_t n = WordAt(file.Data, recordPos);
+    for (size_t i = 1; i <= n && recordPos + i < words; ++i) {
+        uint16_t code = WordAt(file.Data, recordPos + i);
+        uint16_t wordNo = code & 0x3FFF;
+        std::string word;
+        if (wordNo != 0 && wordNo < wordIndex.size() && wordIndex[wordNo] < dictionary.Size) {
+            size_t offset = wordIndex[wordNo];
+            size_t length = std::min<size_t>(dictionary.Data[offset], dictionary.Size - offset - 1);
+            word.assign(reinterpret_cast<const char*>(dictionary.Data + offset + 1), length);
+        }
+        if (word.find('`') != std::string::npos) {
+            // A blank run: the code of its second character, less one, is the number
+            // of blanks. A run word too short to have a second character gives none.
+            int k = word.size() >= 2 ? static_cast<uint8_t>(word[1]) : 0;
+            word.assign(k >= 2 ? static_cast<size_t>(k - 1) : 0, ' ');
+        }
+        static const char* const Endings[] = {" ", ".", ",", ""};
+        word += Endings[code >> 14];
+        if (result.size() < MaxText)
+            result.append(word, 0, MaxText - result.size());
+    }
+    while (!result.empty() && result.back() == ' ')
+        result.pop_back();
+    return result;
+}
+
+MemBlock RequireMemory(int64_t size) {
+    if (size < 0)
+        size = 0;
+    if (MemoryAvailable() >= size)
+        return MemBlock(static_cast<size_t>(size));
+    RestoreCrtState();
+    ClearScreen();
+    SetCursorPos(25, 13);
+    WriteLine("This program requires more memory.");
+    SetCursorPos(1, 25);
+    HoldMessage("This program requires more memory.");
+    EndProgram(0, 1);
+}
+
+void LoadDataFiles() {
+    for (uint8_t fileNo = 1; fileNo <= LoadedFiles; ++fileNo)
+        LoadDataFile(fileNo);
+    MakeTextList();
+}
+
+uint16_t TextCount(uint8_t fileNo) {
+    if (!ValidFile(fileNo) || RecordIndex[fileNo].empty())
+        return 0;
+    return RecordIndex[fileNo][0];
+}
+
+std::string GetText(uint16_t recordNo, uint8_t fileNo) {
+    if (!ValidFile(fileNo) || recordNo < 1 || recordNo > TextCount(fileNo))
+        return std::string();
+    if (RawFiles[fileNo].Empty()) {
+        if (fileNo == DeviceDataFile && recordNo <= TextList.size())
+            return TextList[recordNo - 1];
+        return std::string();
+    }
+    const MemBlock& raw = RawFiles[fileNo];
+    const MemBlock& dictionary = RawFiles[DictionaryFile];
+    return ExpandRecord({raw.Data(), raw.Size()}, RecordIndex[fileNo][recordNo], {dictionary.Data(), dictionary.Size()},
+                        WordIndex);
+}
+
+void ResetTexts() {
+    for (int f = 0; f <= LoadedFiles; ++f) {
+        RawFiles[f].Release();
+        RecordIndex[f].clear();
+        IndexMemory[f].Release();
+    }
+    WordIndex.clear();
+    WordIndexMemory.Release();
+    TextList.clear();
+    TextListMemory.clear();
+    TextListTable.Release();
+}
+
+}  // namespace km3

@@ -1,0 +1,41 @@
+#pragma once
+// The word-coded data files: all of them loaded at start-up and indexed, every
+// record expanded on demand through the shared dictionary. A file that is
+// missing, short, damaged or too large stops the program with a line naming it;
+// so does a shortage of memory.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace km3 {
+
+constexpr int DataFileCount = 27;
+constexpr uint8_t DeviceDataFile = 7;     // replaced by the TextList after start-up
+constexpr uint8_t DictionaryFile = 25;
+constexpr int TextListSize = 500;         // room for this many device lines
+
+// DataFileNames[n] for the DataFileNo n, 1 to 27; entry 0 is empty.
+extern const std::string_view DataFileNames[DataFileCount + 1];
+
+// Operations
+void LoadDataFiles();
+std::string GetText(uint16_t recordNo, uint8_t fileNo);
+uint16_t TextCount(uint8_t fileNo);
+MemBlock RequireMemory(int64_t size);
+
+// Pure expansion of one record of a word-coded file over a dictionary, used by
+// GetText; out-of-range numbers and cut data give empty parts, never a read
+// outside the bytes given.
+struct ByteSpan { const uint8_t* Data = nullptr; size_t Size = 0; };
+// wordIndex[w] is the offset of word w's length byte in dictionary; entry 0 unused.
+std::string ExpandRecord(ByteSpan file, size_t recordPos, ByteSpan dictionary,
+                         const std::vector<uint16_t>& wordIndex);
+
+// Forgets every loaded file, for tests.
+void ResetTexts();
+
+}

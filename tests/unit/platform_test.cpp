@@ -1,0 +1,195 @@
+// The PC layer: key scripts, the command line, snapshots, the CP437 table, the
+// text output at the cursor, files matched by name as DOS matched them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/cp437.h"
+#include "platform/headlessconsole.h"
+#include "platform/keyscript.h"
+#include "platform/machine.h"
+#include "platform/settings.h"
+#include "testsupport.h"
+
+namespace km3 {
+namespace {
+
+struct Pressed { uint8_t code; bool extended; bool busy; };
+
+std::vector<Pressed> KeysOf(const std::string& script) {
+    std::vector<Pressed> keys;
+    for (const auto& item : ParseKeyScript(script))
+        keys.push_back(item.IsSnap ? Pressed{0xFF, true, true} : Pressed{item.Pressed.Code, item.Pressed.Extended, item.WhileBusy});
+    return keys;
+}
+
+TEST(KeyScript, ParsesKeysAndActions) {
+    constexpr Pressed Snap{0xFF, true, true};
+    struct Case { std::string script; std::vector<Pressed> keys; };
+    const Case cases[] = {
+        {"aZ 1", {{'a', false, false}, {'Z', false, false}, {' ', false, false}, {'1', false, false}}},
+        {"<Enter><Esc><Bksp><Tab><Space><Lt>", {{13, false, false}, {27, false, false}, {8, false, false},
+                                                 {9, false, false}, {32, false, false}, {'<', false, false}}},
+        {"<Up><Down><Left><Right><Home><End><PgUp><PgDn><Ins><Del>",
+         {{72, true, false}, {80, true, false}, {75, true, false}, {77, true, false}, {71, true, false},
+          {79, true, false}, {73, true, false}, {81, true, false}, {82, true, false}, {83, true, false}}},
+        {"<F1><F10><S-F1><S-F6><S-F10>", {{59, true, false}, {68, true, false}, {84, true, false},
+                                          {89, true, false}, {93, true, false}}},
+        {"<C-A><C-V><C-Z>", {{1, false, false}, {22, false, false}, {26, false, false}}},
+        {"<x41><e3B><!Esc><!x41>", {{0x41, false, false}, {0x3B, true, false}, {27, false, true}, {0x41, false, true}}},
+        {"a\nb\r\n<Snap>", {{'a', false, false}, {'b', false, false}, Snap}},
+        {"é░", {{130, false, false}, {176, false, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto keys = KeysOf(c.script);
+        ASSERT_EQ(keys.size(), c.keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(keys[i].code, c.keys[i].code) << i;
+            EXPECT_EQ(keys[i].extended, c.keys[i].extended) << i;
+            EXPECT_EQ(keys[i].busy, c.keys[i].busy) << i;
+        }
+    }
+}
+
+TEST(KeyScript, RefusesWhatNoKeyTypes) {
+    for (const char* script : {"<Enter", "<Bogus>", "<F11>", "<C-a>", "<xZZ>", "<e1>", "<!Snap>", "\xC3", "€", "<>"}) {
+        SCOPED_TRACE(script);
+        EXPECT_THROW(ParseKeyScript(script), KeyScriptError);
+    }
+}
+
+TEST(CommandLine, ParsesOptions) {
+    auto parse = [](std::vector<std::string> args) {
+        args.insert(args.begin(), "./km3");
+        return ParseCommandLine(args);
+    };
+    PlatformSettings s = parse({"--data=/media/my disk", "--keys=-", "--snap=out.txt", "--printer=FILE:p.prn",
+                                "--mono", "--memory=1000", "--date=1991-01-01", "--logo=l.png", "X", "Y"});
+    EXPECT_EQ(s.ProgramName, "./km3");
+    EXPECT_EQ(*s.DataPath, "/media/my disk");
+    EXPECT_EQ(*s.KeysFile, "-");
+    EXPECT_EQ(*s.SnapFile, "out.txt");
+    EXPECT_EQ(s.Printer, "FILE:p.prn");
+    EXPECT_TRUE(s.Mono);
+    EXPECT_EQ(s.Memory, 1000);
+    EXPECT_EQ(s.Date.Year, 1991);
+    EXPECT_EQ(s.Date.Day, 1);
+    EXPECT_EQ(*s.LogoFile, "l.png");
+    EXPECT_EQ(s.Words, (std::vector<std::string>{"X", "Y"}));
+    EXPECT_EQ(parse({"--printer=LP:office"}).Printer, "LP:office");
+    EXPECT_EQ(parse({"--printer=NONE"}).Printer, "NONE");
+    EXPECT_EQ(parse({}).Memory, DefaultMemory);
+
+    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
+             {"--bogus"}, {"-x"}, {"--data="}, {"--memory=12k"}, {"--memory=-1"}, {"--date=1991-13-01"},
+             {"--date=1991-02-30"}, {"--date=91-01-01"}, {"--printer=LPT1"}, {"--printer=FILE:"},
+             {"--snap=x"}, {"--mono=1"}}) {
+        SCOPED_TRACE(bad[0]);
+        EXPECT_THROW(parse(bad), UsageError);
+    }
+}
+
+TEST(Cp437, RoundTripsEveryCode) {
+    for (int code = 1; code < 256; ++code) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<uint8_t>(code))), code);
+    }
+    EXPECT_EQ(Cp437ToUnicode(0), U' ');
+    EXPECT_EQ(Cp437ToUnicode(1), U'☺');
+    EXPECT_EQ(Cp437ToUnicode(127), U'⌂');
+    EXPECT_EQ(Cp437ToUnicode(196), U'─');
+    EXPECT_EQ(Cp437ToUnicode(255), U'\u00A0');
+    EXPECT_EQ(Cp437ToUtf8("\x01\xC9"), "☺╔");
+    EXPECT_FALSE(UnicodeToCp437(U'€'));
+}
+
+TEST(Snapshot, IsWrittenInItsDocumentedForm) {
+    test::StartMachine();
+    ClearScreen();
+    SetTextAttr(0x1E);
+    PutText("\x01 A");
+    SetCursorPos(5, 2);
+    SetCursorShape(0x2607);
+    VideoView view;
+    view.Text = ScreenMemory();
+    view.Mode = 3;
+    view.CursorCol = CursorCol();
+    view.CursorRow = CursorRow();
+    view.CursorShape = GetCursorShape();
+    std::string snap = FormatSnapshot(4, view, 2);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t nl; (nl = snap.find('\n', start)) != std::string::npos; start = nl + 1)
+        lines.push_back(snap.substr(start, nl - start));
+    ASSERT_EQ(lines.size(), 52u);
+    EXPECT_EQ(lines[0], "=== snap 4 mode=text cursor=5,2 hidden beeps=2");
+    EXPECT_EQ(lines[1], "☺ A" + std::string(77, ' '));
+    EXPECT_EQ(lines[26], "--- attributes");
+    EXPECT_EQ(lines[27].substr(0, 8), "1E1E1E07");
+    EXPECT_EQ(lines[27].size(), 160u);
+    view.Mode = 6;
+    view.CursorShape = 0x0607;
+    EXPECT_EQ(FormatSnapshot(5, view, 0), "=== snap 5 mode=graphics cursor=5,2 shown beeps=0\n");
+}
+
+TEST(TextOutput, WrapsAndScrollsAtTheLastCell) {
+    test::StartMachine();
+    ClearScreen();
+    SetCursorPos(79, 24);
+    PutText("ab");
+    EXPECT_EQ(CursorCol(), 1);
+    EXPECT_EQ(CursorRow(), 25);
+    SetCursorPos(80, 25);
+    PutText("z");   // writing the last cell scrolls the screen
+    EXPECT_EQ(test::ScreenRow(24).substr(78, 2), " z");
+    EXPECT_EQ(test::ScreenRow(23).substr(78, 2), "ab");
+    EXPECT_EQ(CursorRow(), 25);
+    SetCursorPos(10, 3);
+    WriteCharAttr('Q', 0x70);
+    EXPECT_EQ(CursorCol(), 10);
+    EXPECT_EQ(ReadCharAtCursor(), 'Q');
+}
+
+TEST(Files, MatchNamesAsDosDid) {
+    std::string dir = test::TempDir("files");
+    test::WriteFile(dir + "/Km3.Usr", {1, 2, 3});
+    FileHandle in = OpenForReading(dir + "/KM3.USR");
+    ASSERT_GE(in, 0);
+    uint8_t bytes[4] = {};
+    EXPECT_EQ(ReadBlock(in, bytes, 4), 3);
+    EXPECT_TRUE(CloseFile(in));
+    // Creating replaces the file that differs only in case.
+    FileHandle out = CreateFile(dir + "/KM3.USR");
+    ASSERT_GE(out, 0);
+    EXPECT_TRUE(WriteBlock(out, bytes, 1));
+    EXPECT_TRUE(CloseFile(out));
+    EXPECT_EQ(test::ReadFileBytes(dir + "/Km3.Usr"), (test::Bytes{1}));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/KM3.USR"));
+    // An exact match wins.
+    test::WriteFile(dir + "/KM3.USR", {9});
+    FileHandle exact = OpenForReading(dir + "/KM3.USR");
+    EXPECT_EQ(ReadBlock(exact, bytes, 4), 1);
+    EXPECT_EQ(bytes[0], 9);
+    CloseFile(exact);
+    EXPECT_EQ(OpenForReading(dir + "/NONE.USR"), -1);
+    EXPECT_EQ(OpenForReading(dir), -1);
+}
+
+TEST(Memory, BlocksCountAgainstTheBudget) {
+    test::StartMachine(10000);
+    {
+        MemBlock block(4000);
+        EXPECT_EQ(MemoryAvailable(), 6000);
+        MemBlock moved = std::move(block);
+        EXPECT_EQ(MemoryAvailable(), 6000);
+    }
+    EXPECT_EQ(MemoryAvailable(), 10000);
+    EXPECT_FALSE(TakeMemory(10001));
+    EXPECT_TRUE(TakeMemory(10000));
+    EXPECT_EQ(MemoryAvailable(), 0);
+}
+
+}  // namespace
+}  // namespace km3
