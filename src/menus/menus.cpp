@@ -1,45 +1,165 @@
 #include "menus/menus.h"
 
+#include <algorithm>
+
 #include "platform/machine.h"
+#include "screen/colors.h"
+#include "screen/savestack.h"
+#include "texts/texts.h"
 
 namespace km3 {
 
+std::array<MenuRec, MenuCount + 1> MenuTable;
 uint8_t CurMenu = 1;
 bool F1Pressed = false;
 bool F4Pressed = false;
 bool PrinterChosen = false;
 bool PrintCancel = false;
 
+namespace {
+
+// Per menu: the title's message number (0 leaves the title), then up to 12 item
+// message numbers, ended by the first 0.
+const std::array<std::array<uint16_t, 13>, MenuCount + 1> MenuDefTable = {{
+    {},
+    {1, 2, 64, 3, 4, 5},
+    {6, 7, 60, 8, 9, 10, 11, 12, 13, 14},
+    {19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29},
+    {30, 31, 32, 33},
+    {0, 15, 16, 17, 18},
+    {34, 35, 36, 37, 38, 39, 40, 41, 42},
+    {},
+    {},
+    {},
+    {8, 61, 62, 63},
+    {},
+}};
+
+bool PopupMenu(int menu) {
+    return menu == 3 || menu == 4 || menu == 6 || menu == 7 || menu == 9 || menu == 10 || menu == 11;
+}
+
+std::string Message(uint16_t msgNo) { return GetText(msgNo, 1); }
+
+// The decimal value of a text: leading blanks skipped, 0 unless the rest is a
+// whole number.
+int DecimalValue(std::string_view text) {
+    size_t pos = text.find_first_not_of(' ');
+    if (pos == std::string_view::npos)
+        return 0;
+    bool negative = false;
+    if (text[pos] == '+' || text[pos] == '-') {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    if (pos >= text.size())
+        return 0;
+    long value = 0;
+    for (; pos < text.size(); ++pos) {
+        if (text[pos] < '0' || text[pos] > '9')
+            return 0;
+        value = value * 10 + (text[pos] - '0');
+        if (value > 32767)
+            return 0;
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+void CutForScreen(std::string& text) {
+    // Mended: a text wider than the screen's box is cut, so that the box stays on it.
+    if (text.size() > WidestMenuText)
+        text.resize(WidestMenuText);
+}
+
+}  // namespace
+
+MenuRec& CurrentMenu() {
+    // CurMenu is always 1 to 11 in this program; anything else reads menu 1.
+    return MenuTable[(CurMenu >= 1 && CurMenu <= MenuCount) ? CurMenu : 1];
+}
+
 void ResetMenus() {
+    for (auto& menu : MenuTable)
+        menu = MenuRec{};
     CurMenu = 1;
     PrinterChosen = false;
 }
 
-void ShowMenu() {}
-void CloseMenu() {}
-void MoveUp() {}
-void MoveDown() {}
-void SelectItem(int) {}
-int ItemCount() { return 0; }
-void SetMenuSelected(int, int) {}
-
-bool GetKey(uint8_t& key) {
-    F1Pressed = false;
-    F4Pressed = false;
-    uint8_t code = ReadKey();
-    if (code != 0) {
-        key = (code >= 'a' && code <= 'z') ? static_cast<uint8_t>(code - 'a' + 'A') : code;
-        return false;
-    }
-    key = ReadKey();
-    if (key == 59) {
-        CurMenu = 1;
-        F1Pressed = true;
-    } else if (key == 62) {
-        CurMenu = 2;
-        F4Pressed = true;
-    }
-    return true;
+void ClearMenuItems() {
+    MenuRec& menu = CurrentMenu();
+    for (auto& item : menu.Items)
+        item.clear();
+    menu.IsPopup = PopupMenu(CurMenu);
 }
+
+void ClearMenu() { CurrentMenu() = MenuRec{}; }
+
+void SetItemCount(int n) { CurrentMenu().Items[0] = std::to_string(n); }
+
+int ItemCount() {
+    int n = DecimalValue(CurrentMenu().Items[0]);
+    return n < 0 ? 0 : n;
+}
+
+void SetItem(std::string_view text, int n) {
+    if (n < 0 || n > MaxMenuItems)
+        return;
+    CurrentMenu().Items[static_cast<size_t>(n)] = std::string(text.substr(0, MenuTextLength));
+}
+
+void SetTitle(std::string_view text) { CurrentMenu().Title = std::string(text.substr(0, MenuTextLength)); }
+void SetSelected(int n) { CurrentMenu().Selected = static_cast<uint8_t>(n); }
+int SelectedItem() { return CurrentMenu().Selected; }
+
+std::string SelectedText() {
+    int n = CurrentMenu().Selected;
+    return (n >= 0 && n <= MaxMenuItems) ? CurrentMenu().Items[static_cast<size_t>(n)] : std::string();
+}
+
+bool MenuBuilt() { return !CurrentMenu().Items[0].empty(); }
+
+void BuildMenu() {
+    const auto& row = MenuDefTable[(CurMenu >= 1 && CurMenu <= MenuCount) ? CurMenu : 1];
+    if (row[0] != 0)
+        SetTitle(Message(row[0]));
+    int count = 0;
+    for (size_t k = 1; k < row.size() && row[k] != 0; ++k) {
+        SetItem(Message(row[k]), static_cast<int>(k));
+        count = static_cast<int>(k);
+    }
+    SetItemCount(count);
+    if (CurMenu == 3)
+        SetSelected(SchemeNo);
+    else if (CurMenu != 2)
+        SetSelected(1);
+}
+
+int WidestText() {
+    MenuRec& menu = CurrentMenu();
+    size_t m = 0;
+    for (int i = 1; i <= MaxMenuItems && !menu.Items[static_cast<size_t>(i)].empty(); ++i)
+        m = std::max(m, menu.Items[static_cast<size_t>(i)].size());
+    menu.Indent = 3;
+    if (menu.Title.size() > m) {
+        menu.Indent = static_cast<uint8_t>(3 + (menu.Title.size() - m) / 2);
+        m = menu.Title.size();
+    }
+    return static_cast<int>(m);
+}
+
+void LayoutMenu() {
+    MenuRec& menu = CurrentMenu();
+    for (auto& item : menu.Items)
+        CutForScreen(item);
+    CutForScreen(menu.Title);
+    int w = WidestText();
+    menu.X1 = static_cast<uint8_t>(34 - w / 2);
+    menu.X2 = static_cast<uint8_t>(menu.X1 + w + 6);
+    int n = std::min(ItemCount(), MaxMenuItems);
+    menu.Y1 = static_cast<uint8_t>(11 - n / 2);
+    menu.Y2 = static_cast<uint8_t>(menu.Y1 + n + 3);
+}
+
+int GetNumber(uint16_t recordNo, uint8_t fileNo) { return DecimalValue(GetText(recordNo, fileNo)); }
 
 }  // namespace km3

@@ -1,31 +1,71 @@
 #pragma once
-// The menus: their records, the current menu, and the key reader that carries out
-// the global keys for every loop of the program.
+// The menus: the eleven menu records, their construction from the built-in menu
+// table or at run time, their layout on the screen grid, their drawing and
+// highlight, and the key reader that carries out the global keys (F1, F2, F4, F5,
+// Ctrl-V) for every loop of the program. Nothing here fails.
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace km3 {
 
 constexpr int MenuCount = 11;
+constexpr int MaxMenuItems = 13;
+constexpr size_t MenuTextLength = 80;   // what a stored item or title keeps
+constexpr size_t WidestMenuText = 67;   // what the layout keeps on the screen
+
+// Records
+struct MenuRec {
+    std::array<std::string, MaxMenuItems + 1> Items;   // 1..13; Items[0] the count in digits
+    uint8_t Selected = 0;
+    uint8_t Indent = 0;
+    std::string Title;
+    uint8_t X1 = 0, X2 = 0, Y1 = 0, Y2 = 0;
+    bool IsPopup = false;
+};
 
 // Shared state
+extern std::array<MenuRec, MenuCount + 1> MenuTable;   // menus 1 to 11; entry 0 unused
 extern uint8_t CurMenu;
 extern bool F1Pressed;
 extern bool F4Pressed;
 extern bool PrinterChosen;
 extern bool PrintCancel;
 
-// Operations
+// Construction (all on MenuTable[CurMenu])
 void ResetMenus();               // every menu blanked, menu 1 current
+void ClearMenuItems();
+void ClearMenu();
+void SetItemCount(int n);
+int ItemCount();
+void SetItem(std::string_view text, int n);
+void SetTitle(std::string_view text);
+void SetSelected(int n);
+int SelectedItem();
+std::string SelectedText();
+bool MenuBuilt();
+void BuildMenu();
+int WidestText();
+void LayoutMenu();
+int GetNumber(uint16_t recordNo, uint8_t fileNo);
+MenuRec& CurrentMenu();
+
+// Display and keys
 void ShowMenu();
-void CloseMenu();
+void DrawMenu();
+void DrawItem(int item, bool highlighted);
+void SelectItem(int item);
 void MoveUp();
 void MoveDown();
-void SelectItem(int item);
-int ItemCount();
-void SetMenuSelected(int menu, int item);
+void DrawShadow();
+void MenuStatusBox();
+void CloseMenu();
+void ShowVersion();
+void PrinterPopup();
 // Reads a key, acting on the global keys; true for an extended key (key is then
-// its scan code), false for a character (upper-cased).
+// its scan code), false for a character (letters upper-cased).
 bool GetKey(uint8_t& key);
 
 }

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -159,6 +161,32 @@ bool CloseFile(FileHandle handle) {
     int result = ::close(it->second);
     OpenFiles.erase(it);
     return result == 0;
+}
+
+}  // namespace km3
+
+namespace km3 {
+
+std::string AbsolutePath(std::string_view path) {
+    std::error_code error;
+    auto absolute = std::filesystem::absolute(std::filesystem::path(ResolvePath(path)), error);
+    return error ? std::string(path) : absolute.lexically_normal().string();
+}
+
+std::string UserSettingsDir() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/')
+        return std::string(config) + "/km3";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0')
+        return std::string(home) + "/.config/km3";
+    return std::string();
+}
+
+bool MakeDirectories(std::string_view path) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path), error);
+    return !error && IsDirectory(path);
 }
 
 }  // namespace km3

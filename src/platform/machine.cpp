@@ -62,6 +62,7 @@ void WaitForKey() {
 void Sound(int) { TheConsole().Bell(); }
 void NoSound() {}
 void WaitMs(int ms) { TheConsole().Wait(CurrentView(), ms); }
+void PresentFrame(int ms) { TheConsole().Wait(CurrentView(), ms); }
 
 // ---- Date ----
 

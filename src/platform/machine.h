@@ -44,7 +44,7 @@ uint8_t GraphicsForeground();
 
 uint8_t TextAttr();
 void SetTextAttr(uint8_t attr);
-void SetTextColor(uint8_t fg);                // bits 0 to 3 (and blink bit 7 cleared)
+void SetTextColor(uint8_t fg);                // 0 to 15; 16 or more blinks with fg mod 16
 void SetTextBackground(uint8_t bg);           // only the three low bits are kept
 // Writes the characters as glyphs (control bytes included), advancing the cursor,
 // wrapping after column 80 and scrolling after the last cell.
@@ -69,6 +69,9 @@ void WaitForKey();
 void Sound(int hertz);
 void NoSound();
 void WaitMs(int ms);
+// A frame of an animation is complete: the terminal shows it and pauses a moment;
+// the headless console only moves its clock.
+void PresentFrame(int ms);
 
 // ---- Printer port (BIOS status byte semantics) ----
 
@@ -85,6 +88,11 @@ FileHandle CreateFile(std::string_view path); // replaces a file whose name diff
 bool FileExists(std::string_view path);
 bool IsDirectory(std::string_view path);
 std::string ResolvePath(std::string_view path);   // the existing name it matches, else as given
+std::string AbsolutePath(std::string_view path);
+// Where the user's own settings go when the catalogue's folder cannot take them;
+// empty when the user has no home.
+std::string UserSettingsDir();
+bool MakeDirectories(std::string_view path);
 // Reads up to count bytes; returns the number read, or -1 when the read failed.
 long ReadBlock(FileHandle handle, uint8_t* buffer, size_t count);
 bool SeekFile(FileHandle handle, int64_t offset);

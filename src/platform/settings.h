@@ -45,6 +45,7 @@ std::string HelpText();
 const PlatformSettings& Settings();
 // Sets the machine up as StartPlatform would, headless, for the unit tests.
 struct ScriptItem;
+void StartPrinterForTests(const std::string& destination);
 void StartTestPlatform(const PlatformSettings& settings, const std::string& keyScript, std::FILE* snapOut);
 void SetMemoryBudget(int64_t bytes);
 

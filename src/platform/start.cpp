@@ -244,6 +244,8 @@ void StartPlatform(int argc, char** argv) {
         Pc().Screen = MakeTerminalConsole(Current.Mono);
 }
 
+void StartPrinterForTests(const std::string& destination) { StartPrinter(destination); }
+
 void StartTestPlatform(const PlatformSettings& settings, const std::string& keyScript, std::FILE* snapOut) {
     Current = settings;
     Typed = TypedCommand{};

@@ -94,7 +94,9 @@ uint8_t GraphicsForeground() { return Pc().GraphicsFg; }
 
 uint8_t TextAttr() { return Pc().Attr; }
 void SetTextAttr(uint8_t attr) { Pc().Attr = attr; }
-void SetTextColor(uint8_t fg) { Pc().Attr = static_cast<uint8_t>((Pc().Attr & 0x70) | (fg & 0x0F)); }
+void SetTextColor(uint8_t fg) {
+    Pc().Attr = static_cast<uint8_t>((Pc().Attr & 0x70) | (fg & 0x0F) | (fg >= 16 ? 0x80 : 0));
+}
 void SetTextBackground(uint8_t bg) {
     Pc().Attr = static_cast<uint8_t>((Pc().Attr & 0x0F) | ((bg & 0x07) << 4));
 }

@@ -1,7 +1,195 @@
 #include "printing/printer.h"
 
+#include <string>
+
+#include "menus/menus.h"
+#include "platform/machine.h"
+#include "screen/colors.h"
+#include "screen/crtstate.h"
+#include "screen/savestack.h"
+
 namespace km3 {
 
-void PrintScreen() {}
+bool PrintAborted = false;
+bool PrintFailed = false;
+bool CheckBoxShown = false;
+bool NoTranslate = false;
+bool UseDosPrinter = false;
+
+namespace {
+
+constexpr int Sends = 11;
+constexpr int RetryMs = 100;
+
+std::array<uint8_t, 256> MakePrintTable() {
+    std::array<uint8_t, 256> table{};
+    table.fill(' ');
+    for (int c = 32; c <= 126; ++c)
+        table[static_cast<size_t>(c)] = static_cast<uint8_t>(c);
+    auto set = [&](std::initializer_list<int> codes, char printed) {
+        for (int c : codes)
+            table[static_cast<size_t>(c)] = static_cast<uint8_t>(printed);
+    };
+    for (int c = 180; c <= 218; ++c)
+        table[static_cast<size_t>(c)] = '+';
+    set({16, 26}, '>');
+    set({17, 27}, '<');
+    set({24, 30}, '^');
+    set({25, 31}, 'v');
+    set({128}, 'C');
+    set({129, 150, 151, 163, 230}, 'u');
+    set({130, 136, 137, 138}, 'e');
+    set({131, 132, 133, 134, 160}, 'a');
+    set({135}, 'c');
+    set({139, 140, 141, 161}, 'i');
+    set({142, 143}, 'A');
+    set({144, 145, 146}, 'E');
+    set({147, 148, 149, 162}, 'o');
+    set({152}, 'y');
+    set({153}, 'O');
+    set({154}, 'U');
+    set({164}, 'n');
+    set({165}, 'N');
+    set({168}, '?');
+    set({169, 170}, '+');
+    set({179, 186}, '|');
+    set({196, 205}, '-');
+    set({225}, 'B');
+    set({248}, '.');
+    return table;
+}
+
+void PollAbortKey() {
+    uint8_t code = ReadKey();
+    if (code == 27)
+        PrintAborted = true;
+    else
+        Beep();
+}
+
+void ShowNotReady() {
+    SaveScreen();
+    HideCursor();
+    SetTextColor(0);
+    PutAt(29, 6, std::string(22, ' '));
+    PutAt(29, 7, " PRINTER IS NOT READY ");
+    PutAt(29, 8, "  Press ESC to Abort  ");
+    PutAt(29, 9, std::string(22, ' '));
+    Beep();
+    while (ReadKey() != 27) {
+    }
+    RestoreCrt();
+}
+
+void BiosPrintChar(uint8_t c) {
+    // Once a printout has stopped, its primitives send nothing and show no box again.
+    if (PrintingStopped())
+        return;
+    if (KeyWaiting())
+        PollAbortKey();
+    uint8_t error = 0;
+    if (!PrintingStopped()) {
+        int tries = 0;
+        do {
+            error = StatusError(PrinterSendByte(c));
+            if (error != 0) {
+                if (error & 0x01)
+                    tries = Sends - 1;
+                else
+                    WaitMs(RetryMs);
+            }
+            ++tries;
+        } while (error != 0 && tries < Sends);
+    }
+    if (error != 0)
+        PrintFailed = true;
+    if (CheckBoxShown) {
+        RestoreCrt();
+        CheckBoxShown = false;
+    }
+    if (PrintingStopped())
+        ShowNotReady();
+}
+
+void DosPrintChar(uint8_t c) {
+    if (CheckBoxShown) {
+        RestoreCrt();
+        CheckBoxShown = false;
+    }
+    DosPrinterOutput(c);
+}
+
+}  // namespace
+
+const std::array<uint8_t, 256> PrintTable = MakePrintTable();
+
+bool PrintingStopped() { return PrintAborted || PrintFailed; }
+
+uint8_t StatusError(uint8_t status) { return static_cast<uint8_t>((status & 0xB9) ^ 0x10); }
+
+void PrintChar(uint8_t c) {
+    if (UseDosPrinter)
+        DosPrintChar(c);
+    else
+        BiosPrintChar(c);
+}
+
+void PrintText(std::string_view text) {
+    for (char c : text) {
+        if (PrintingStopped())
+            return;
+        if (static_cast<uint8_t>(c) > 15)
+            PrintChar(static_cast<uint8_t>(c));
+    }
+}
+
+void PrintLine(std::string_view text) {
+    PrintText(text);
+    if (!PrintingStopped())
+        PrintLineEnd();
+}
+
+void PrintLineEnd() {
+    if (!PrintingStopped())
+        PrintChar(13);
+    if (!PrintingStopped())
+        PrintChar(10);
+}
+
+void PrintFormFeed() { PrintChar(12); }
+
+void ShowCheckingPrinter() {
+    CheckBoxShown = true;
+    SaveScreen();
+    SetTextBackground(15);
+    SetTextColor(128);
+    PutAt(30, 6, std::string(20, ' '));
+    PutAt(30, 7, "  Checking Printer  ");
+    PutAt(30, 8, std::string(20, ' '));
+}
+
+void PrintScreen() {
+    if (PrintCancel) {
+        PrintCancel = false;
+        return;
+    }
+    ShowCheckingPrinter();
+    PrintAborted = false;
+    PrintFailed = false;
+    PrinterInitialise();
+    for (int row = 1; row <= 25 && !PrintingStopped(); ++row) {
+        for (int col = 1; col <= 80 && !PrintingStopped(); ++col) {
+            SetCursorPos(col, row);
+            uint8_t ch = ReadCharAtCursor();
+            if (!NoTranslate)
+                ch = PrintTable[ch];
+            PrintChar(ch);
+        }
+        if (!PrintingStopped())
+            PrintLineEnd();
+    }
+    if (!PrintingStopped())
+        PrintFormFeed();
+}
 
 }  // namespace km3

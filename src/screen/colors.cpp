@@ -1,12 +1,230 @@
 #include "screen/colors.h"
 
 #include "platform/machine.h"
+#include "screen/crtstate.h"
+#include "texts/texts.h"
 
 namespace km3 {
 
-uint8_t SchemeNo = 1;
+const std::array<std::array<uint8_t, SlotCount>, SchemeCount> ColorTable = {{
+    {7, 0, 15, 15, 0, 15, 7, 0, 15, 15, 0},
+    {14, 15, 0, 0, 4, 11, 9, 3, 1, 15, 0},
+    {14, 15, 0, 15, 5, 9, 5, 0, 13, 14, 0},
+    {15, 14, 0, 0, 2, 9, 14, 15, 2, 10, 0},
+    {3, 15, 0, 15, 1, 12, 1, 3, 0, 15, 13},
+    {14, 15, 4, 4, 0, 9, 4, 15, 4, 15, 1},
+    {6, 0, 15, 14, 0, 9, 5, 5, 0, 15, 4},
+    {4, 15, 2, 2, 0, 13, 3, 3, 0, 15, 5},
+    {9, 15, 1, 2, 0, 12, 4, 15, 1, 0, 2},
+    {5, 15, 5, 14, 0, 11, 14, 3, 0, 1, 15},
+}};
 
-void ShowBackground() {}
+uint8_t SchemeNo = 1;
+std::array<uint8_t, 7> SlotMap = {0, 1, 2, 3, 4, 5, 6};
+
+namespace {
+
+// The animations show every frame in the terminal; a short pause lets the eye see
+// the box grow as it did on the PC's slower screen.
+constexpr int FrameMs = 8;
+
+std::string Repeat(uint8_t ch, int count) { return std::string(static_cast<size_t>(count > 0 ? count : 0), static_cast<char>(ch)); }
+
+void Frame(int x1, int x2, int y1, int y2, const uint8_t (&ch)[6]) {
+    // ch: top left, horizontal, top right, vertical, bottom left, bottom right
+    int inner = x2 - x1 + 1;
+    PutAt(x1, y1, std::string(1, static_cast<char>(ch[0])) + Repeat(ch[1], inner) + static_cast<char>(ch[2]));
+    for (int row = y1 + 1; row <= y2 - 1; ++row)
+        PutAt(x1, row, std::string(1, static_cast<char>(ch[3])) + Repeat(' ', inner) + static_cast<char>(ch[3]));
+    PutAt(x1, y2, std::string(1, static_cast<char>(ch[4])) + Repeat(ch[1], inner) + static_cast<char>(ch[5]));
+}
+
+void BlankCell(int col, int row) { PutAt(col, row, " "); }
+
+}  // namespace
+
+void PutAt(int col, int row, std::string_view text) {
+    if (row < 1 || row > ScreenRows)
+        return;
+    for (size_t i = 0; i < text.size(); ++i) {
+        int at = col + static_cast<int>(i);
+        if (at < 1)
+            continue;
+        if (at > ScreenCols)
+            break;
+        SetCursorPos(at, row);
+        WriteCharAttr(static_cast<uint8_t>(text[i]), TextAttr());
+    }
+    int end = col + static_cast<int>(text.size());
+    if (end >= 1 && end <= ScreenCols)
+        SetCursorPos(end, row);
+}
+
+uint8_t SchemeColor(int slot) {
+    // A scheme number from outside 1 to 10 reads as scheme 1, so that every look-up
+    // stays inside the table.
+    int scheme = (SchemeNo >= 1 && SchemeNo <= SchemeCount) ? SchemeNo : 1;
+    if (slot < 1 || slot > SlotCount)
+        slot = 1;
+    return ColorTable[static_cast<size_t>(scheme - 1)][static_cast<size_t>(slot - 1)];
+}
+
+void SetColors(int fgSlot, int bgSlot) {
+    SetTextColor(SchemeColor(fgSlot));
+    SetTextBackground(SchemeColor(bgSlot) & 0x07);
+}
+
+void WriteColored(std::string_view text) {
+    for (char c : text) {
+        switch (static_cast<uint8_t>(c)) {
+        case 2: SetColors(2, 3); break;
+        case 4: SetColors(4, 5); break;
+        case 5: SetColors(1, 5); break;
+        case 8: SetColors(6, 5); break;
+        default: PutChar(static_cast<uint8_t>(c)); break;
+        }
+    }
+}
+
+void WriteCentered(std::string_view text, int row) {
+    SetCursorPos(40 - static_cast<int>(text.size()) / 2, row);
+    WriteColored(text);
+}
+
+void WriteRow(std::string_view text, int row) {
+    SetColors(1, 5);
+    SetCursorPos(1, row);
+    PutText(text);
+}
+
+void StatusLine(int msgNo, int& row) {
+    if (msgNo == 0)
+        return;
+    WriteRow(std::string(1, '\xBA') + std::string(78, ' ') + '\xBA', row);
+    SetColors(4, 5);
+    std::string text = GetText(static_cast<uint16_t>(msgNo), 1);
+    if (TextAttr() == 15)
+        for (char& c : text)
+            if (c == 5)
+                c = 2;
+    SetCursorPos(3, row);
+    WriteColored(text);
+    --row;
+}
+
+void StatusBox(int msg1, int msg2, int msg3) {
+    WriteRow(std::string(1, '\xC8') + std::string(78, '\xCD'), 25);
+    SetCursorPos(80, 25);
+    WriteCharAttr(0xBC, TextAttr());
+    int row = 24;
+    StatusLine(msg3, row);
+    StatusLine(msg2, row);
+    StatusLine(msg1, row);
+    WriteRow(std::string(1, '\xC9') + std::string(78, '\xCD') + '\xBB', row);
+}
+
+void ClearWorkArea() {
+    for (int row = 5; row <= 22; ++row) {
+        SetCursorPos(1, row);
+        ClearToEndOfLine();
+    }
+}
+
+void DrawTitle(std::string_view text, int row) {
+    SetCursorPos(37 - static_cast<int>(text.size()) / 2, row);
+    SetColors(SlotMap[4], SlotMap[5]);
+    PutAt(CursorCol(), row, " " + std::string(text) + " ");
+}
+
+void SingleFrame(int x1, int x2, int y1, int y2) {
+    static const uint8_t Single[6] = {218, 196, 191, 179, 192, 217};
+    SetColors(7, 11);
+    Frame(x1, x2, y1, y2, Single);
+}
+
+void DoubleFrame(int x1, int x2, int y1, int y2) {
+    static const uint8_t Double[6] = {201, 205, 187, 186, 200, 188};
+    SetColors(1, 5);
+    ClearWorkArea();
+    Frame(x1, x2, y1, y2, Double);
+}
+
+void ZoomFrame(int x1, int x2, int y1, int y2) {
+    int left = x1, right = x2, top = y1, bottom = y2;
+    int w = right - left, h = bottom - top;
+    // A box flatter than two rows has no centre to grow from: it is drawn at once.
+    if (h >= 1 && w >= 0) {
+        x1 = left + w / 2;
+        x2 = right - w / 2;
+        y1 = top + h / 2;
+        y2 = bottom - h / 2;
+        int step = w / h;
+        do {
+            SingleFrame(x1, x2, y1, y2);
+            PresentFrame(FrameMs);
+            x1 -= step;
+            x2 += step;
+            --y1;
+            ++y2;
+        } while (x1 >= left && y2 <= bottom);
+    }
+    SingleFrame(left, right, top, bottom);
+}
+
+void ShrinkFrame(int x1, int x2, int y1, int y2) {
+    if (y2 <= y1) {
+        SetColors(4, 5);
+        for (int col = x1; col <= x2; ++col)
+            for (int row = y2; row <= y1; ++row)
+                BlankCell(col, row);
+        return;
+    }
+    int ratio = (x2 - x1) / (y2 - y1);
+    int reps = ratio > 1 ? 5 : 1;
+    while (x2 > x1 && y2 > y1) {
+        SetColors(4, 5);
+        for (int col = x1; col <= x2; ++col) {
+            BlankCell(col, y1);
+            BlankCell(col, y2);
+        }
+        for (int k = 0; k < reps; ++k) {
+            for (int row = y1; row <= y2; ++row) {
+                BlankCell(x1, row);
+                BlankCell(x2, row);
+            }
+            ++x1;
+            --x2;
+        }
+        ++y1;
+        --y2;
+        PresentFrame(FrameMs);
+    }
+}
+
+void ShowBackground() {
+    SetBorder(SchemeColor(5));
+    SetColors(1, 5);
+    ClearScreen();
+    PutAt(1, 1, std::string(1, '\xC9') + std::string(78, '\xCD') + '\xBB');
+    PutAt(1, 2, std::string(1, '\xBA') + std::string(78, ' ') + '\xBA');
+    PutAt(1, 3, std::string(1, '\xBA') + std::string(78, ' ') + '\xBA');
+    PutAt(1, 4, std::string(1, '\xC8') + std::string(78, '\xCD') + '\xBC');
+    SetTextColor(SchemeColor(6));
+    SetCursorPos(3, 2);
+    PutText(GetText(43, 1));
+    SetCursorPos(3, 3);
+    PutText(GetText(44, 1));
+}
+
+void PopupPalette() {
+    for (int i = 1; i <= 5; ++i)
+        SlotMap[static_cast<size_t>(i)] = static_cast<uint8_t>(i + 6);
+}
+
+void NormalPalette() {
+    for (int i = 1; i <= 5; ++i)
+        SlotMap[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+}
 
 void Beep() {
     Sound(1200);

@@ -6,5 +6,7 @@
 namespace km3 {
 
 void RunMenuAction(uint8_t menu);
+// The printer switches that the stored printer choice stands for.
+void ApplyPrinterOptions();
 
 }

@@ -78,13 +78,15 @@ void MainLoop() {
         if (RedrawMenu)
             ShowMenu();
         bool extended = GetKey(LastKey);
-        if (extended) {
+        if (F1Pressed || F4Pressed) {
+            // F1 and F4 (also from inside the printer pop-up of F2): GetKey has made
+            // the menu they name current.
+            RedrawMenu = true;
+        } else if (extended) {
             RedrawMenu = false;
             switch (LastKey) {
             case 72: MoveUp(); break;
             case 80: MoveDown(); break;
-            case 59:
-            case 62: RedrawMenu = true; break;
             case 60: PrintScreen(); break;
             case 61: OpenSchemeMenu(); break;
             default: Beep(); break;
@@ -111,7 +113,7 @@ void MainLoop() {
                 RedrawMenu = true;
                 CloseMenu();
                 if (CurMenu == 1)
-                    SetMenuSelected(2, 9);
+                    MenuTable[2].Selected = 9;
                 CurMenu = parent;
             }
         } else {

@@ -1,10 +1,115 @@
 #include "shell/usersettings.h"
 
+#include "archive/hugefile.h"
+#include "platform/machine.h"
+#include "screen/colors.h"
+#include "screen/crtstate.h"
+#include "shell/actions.h"
+#include "texts/texts.h"
+
 namespace km3 {
 
 uint8_t PrinterOptionA = 0;
 uint8_t PrinterOptionB = 0;
 
-void ReadSettings() {}
+namespace {
+
+// The notice of messages 57 and 58 is due from this date on.
+constexpr uint16_t ReferenceYear = 1991, ReferenceMonth = 1, ReferenceDay = 1;
+
+bool ReadFrom(const std::string& name) {
+    if (name.empty())
+        return false;
+    FileHandle file = OpenForReading(name);
+    if (file < 0)
+        return false;
+    uint8_t bytes[3] = {};
+    long got = ReadBlock(file, bytes, 3);
+    CloseFile(file);
+    // Mended: a file shorter than three bytes is read as far as it goes; the rest
+    // keeps its defaults instead of ending the program.
+    if (got < 1)
+        return got == 0;
+    PrinterOptionA = bytes[0] == 1 ? 1 : 0;
+    if (got >= 2)
+        PrinterOptionB = bytes[1] == 1 ? 1 : 0;
+    if (got >= 3)
+        SchemeNo = bytes[2];
+    return true;
+}
+
+bool WriteTo(const std::string& name) {
+    if (name.empty())
+        return false;
+    FileHandle file = CreateFile(name);
+    if (file < 0)
+        return false;
+    uint8_t bytes[3] = {PrinterOptionA, PrinterOptionB, SchemeNo};
+    bool written = WriteBlock(file, bytes, 3);
+    return CloseFile(file) && written;
+}
+
+}  // namespace
+
+std::string SettingsFileName() { return DataPath + ".USR"; }
+
+std::string UserSettingsFileName() {
+    std::string dir = UserSettingsDir();
+    if (dir.empty())
+        return std::string();
+    // The archive's full path, its slashes turned into a character no name holds.
+    std::string name = AbsolutePath(DataPath);
+    for (char& c : name)
+        if (c == '/')
+            c = '%';
+    return dir + "/" + name + ".USR";
+}
+
+void ReadSettings() {
+    if (!ReadFrom(SettingsFileName()))
+        ReadFrom(UserSettingsFileName());
+    // Mended: a stored scheme outside 1 to 10 would look colours up outside the
+    // table; such a file starts with scheme 1.
+    if (SchemeNo < 1 || SchemeNo > SchemeCount)
+        SchemeNo = 1;
+    if (IsMono())
+        SchemeNo = 1;
+    ApplyPrinterOptions();
+}
+
+bool WriteSettings() {
+    if (WriteTo(SettingsFileName()))
+        return true;
+    std::string user = UserSettingsFileName();
+    if (user.empty() || !MakeDirectories(UserSettingsDir()))
+        return false;
+    return WriteTo(user);
+}
+
+bool DateNoticeDue() {
+    DosDate date = GetDate();
+    return date.Year > ReferenceYear || (date.Year == ReferenceYear && date.Month > ReferenceMonth) ||
+           (date.Year == ReferenceYear && date.Month == ReferenceMonth && date.Day >= ReferenceDay);
+}
+
+void ExitScreen() {
+    ClearScreen();
+    RestoreCrtState();
+    WriteCentered(GetText(59, 1), 10);
+    if (DateNoticeDue()) {
+        WriteCentered(GetText(57, 1), 15);
+        WriteCentered(GetText(58, 1), 16);
+    }
+    SetCursorPos(1, 25);
+    if (!WriteSettings()) {
+        std::string message = "The settings could not be saved in " + SettingsFileName() + ".";
+        SetCursorPos(1, 23);
+        WriteLine(message.substr(0, 79));
+        SetCursorPos(1, 25);
+        HoldMessage(message);
+        EndProgram(0, 1);
+    }
+    EndProgram(0, 0);
+}
 
 }  // namespace km3

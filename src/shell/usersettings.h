@@ -1,14 +1,27 @@
 #pragma once
-// The user's settings, kept in the three-byte file beside the archive, and the
-// exit screen.
+// The user's settings (colour scheme and printer choice), kept in the three-byte
+// file beside the archive, and the exit screen. A settings file that is missing or
+// unreadable leaves the defaults; one that cannot be written where the archive
+// lies goes to the user's own settings folder.
 
 #include <cstdint>
+#include <string>
 
 namespace km3 {
 
+// Shared state
 extern uint8_t PrinterOptionA;
 extern uint8_t PrinterOptionB;
 
+// Operations
 void ReadSettings();
+bool WriteSettings();                 // false when the settings could not be saved anywhere
+bool DateNoticeDue();
+[[noreturn]] void ExitScreen();
+
+// The settings file for the archive prefix, beside the archive, and the one in the
+// user's settings folder (empty when there is none).
+std::string SettingsFileName();
+std::string UserSettingsFileName();
 
 }

@@ -1,0 +1,79 @@
+#include "km3tool.h"
+
+#include "texts/texts.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace km3 {
+
+#ifdef KM3_VERSION
+const char* const ToolVersion = KM3_VERSION;
+#else
+const char* const ToolVersion = "3.02";
+#endif
+
+void ToolFail(std::string text) {
+    throw ToolFailure{std::move(text)};
+}
+
+std::string SourcePlace(std::string_view fileName, int lineNo) {
+    return std::string(fileName) + ":" + std::to_string(lineNo);
+}
+
+void SourceFail(std::string_view fileName, int lineNo, std::string_view what) {
+    ToolFail(SourcePlace(fileName, lineNo) + ": " + std::string(what));
+}
+
+int DataFileNoOf(std::string_view memberName) {
+    for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo)
+        if (UpperName(DataFileNames[fileNo]) == memberName)
+            return fileNo;
+    return 0;
+}
+
+void CheckMemberName(std::string_view name, std::string_view where) {
+    std::string shown = "member name \"" + std::string(name) + "\" (from " + std::string(where) + ")";
+    if (name.empty())
+        ToolFail("empty member name (from " + std::string(where) + ")");
+    if (name.size() > MaxMemberNameLength)
+        ToolFail(shown + " is longer than " + std::to_string(MaxMemberNameLength) +
+                 " characters; the program keeps only 13");
+    for (char c : name) {
+        if (c < '!' || c > '~')
+            ToolFail(shown + " may hold only printable ASCII characters without blanks");
+        // Faithful to the program: it upper-cases only the name it is asked for,
+        // so a stored lower-case letter could never be found.
+        if (c >= 'a' && c <= 'z')
+            ToolFail(shown + " holds a lower-case letter; the program could never open it");
+    }
+}
+
+void AppendWord(std::vector<uint8_t>& out, uint16_t value) {
+    out.push_back(static_cast<uint8_t>(value & 0xFF));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        ToolFail(path + ": cannot open: " + std::strerror(errno));
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        ToolFail(path + ": cannot read");
+    return bytes;
+}
+
+void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        ToolFail(path + ": cannot create: " + std::strerror(errno));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        ToolFail(path + ": cannot write");
+}
+
+}  // namespace km3

@@ -1,0 +1,66 @@
+#pragma once
+// What every part of km3tool shares: how a fault is reported, the program's
+// data-file table, member names and the limits of the formats the tool writes.
+// A fault stops the verb that found it: ToolFail throws a ToolFailure, which
+// only main catches; it writes "km3tool: " and the text, and ends with status 1.
+
+#include "archive/hugefile.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace km3 {
+
+// Records
+struct ToolFailure {
+    std::string Text;   // "FILE:LINE: what is wrong" or "what is wrong"
+};
+
+// A wrong command line: main writes the verb's usage and ends with status 2.
+struct UsageFailure {
+    std::string Verb;   // empty for the tool as a whole
+    std::string Text;   // what was wrong, or empty
+};
+
+// Limits of the stored formats
+constexpr size_t MaxTextLength = 255;          // the program cuts every text here
+constexpr size_t MaxWordLength = 255;          // a dictionary word has one length byte
+constexpr size_t MaxMemberNameLength = 13;     // the program keeps 13 characters of a name
+constexpr size_t MaxDataFileSize = 65535;      // the loader holds a size in 16 bits
+constexpr size_t MaxRecords = 65535;           // the record count is one 16-bit word
+constexpr int MaxWords = 16383;                // a word code holds the number in 14 bits
+constexpr int MaxMembers = 935;                // the program refuses a longer directory
+constexpr uint8_t Blank = 32;
+constexpr uint8_t GraveAccent = 0x60;          // a dictionary word holding it is a blank run
+
+extern const char* const ToolVersion;
+
+// The data files the program loads at start-up are its DataFileNames 1 to 26
+// (texts/texts.h); number 25 is the dictionary. Names are upper-cased with the
+// program's own UpperName (archive/hugefile.h).
+constexpr int LoadedDataFiles = 26;
+constexpr std::string_view DictionaryMember = "PT3.BIG";
+constexpr std::string_view LogoMember = "KELMARN.BIG";
+
+// Operations
+[[noreturn]] void ToolFail(std::string text);
+[[noreturn]] void SourceFail(std::string_view fileName, int lineNo, std::string_view what);
+std::string SourcePlace(std::string_view fileName, int lineNo);   // "FILE:LINE"
+
+// 1 to 26 for a member name that is one of DataFileNames upper-cased, else 0.
+int DataFileNoOf(std::string_view memberName);
+// A name fit to be stored: 1 to 13 printable ASCII characters, no lower-case letter.
+// Fails naming where, which says where the name came from.
+void CheckMemberName(std::string_view name, std::string_view where);
+
+// Little-endian 16-bit words, as every format here stores them.
+void AppendWord(std::vector<uint8_t>& out, uint16_t value);
+
+// Files as whole byte strings; both fail with a message naming the path.
+std::vector<uint8_t> ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
+
+}
