@@ -51,6 +51,16 @@ std::string Percent(size_t part, size_t whole) {
     return text;
 }
 
+// "MESSAGES.PRO      67 records     784 bytes", one line per member built.
+void WriteMemberLine(std::ostream& out, const std::string& name, const std::string& what, size_t size,
+                     const std::string& tail = "") {
+    out << Padded(name, 14) << Padded(what, 13) << PaddedLeft(std::to_string(size), 8) << " bytes" << tail << "\n";
+}
+
+std::string Counted(size_t count, std::string_view what) {
+    return PaddedLeft(std::to_string(count), 5) + " " + std::string(what);
+}
+
 // Where each member comes from; a name given twice is refused.
 void ClaimName(std::map<std::string, std::string>& claimed, const std::string& name, const std::string& from) {
     CheckMemberName(name, from);
@@ -139,29 +149,31 @@ std::vector<MemberFile> MakeCatalogMembers(const CatalogSources& sources, std::o
     std::vector<MemberFile> members;
     for (size_t i = 0; i < texts.size(); ++i) {
         members.push_back({texts[i]->MemberName, PackDataFile(coded.Files[i], texts[i]->FileName)});
-        out << Padded(texts[i]->MemberName, 14) << PaddedLeft(std::to_string(coded.Files[i].size()), 6)
-            << " records " << PaddedLeft(std::to_string(members.back().Data.size()), 7) << " bytes\n";
+        WriteMemberLine(out, texts[i]->MemberName, Counted(coded.Files[i].size(), "records"),
+                        members.back().Data.size());
+        if (DataFileNoOf(texts[i]->MemberName) == DeviceDataFile && coded.Files[i].size() > TextListSize)
+            Warn(err, texts[i]->FileName + ": warning: " + std::to_string(coded.Files[i].size()) +
+                          " records; the program keeps only the first " + std::to_string(TextListSize) +
+                          " device lines");
     }
     if (rawDictionary) {
         Warn(err, rawDictionary->FileName + ": warning: stored in place of the dictionary built from the texts");
     } else {
         members.push_back({dictionaryName, PackDictionary(coded.Words)});
-        out << Padded(dictionaryName, 14) << PaddedLeft(std::to_string(coded.Words.size()), 6) << " words   "
-            << PaddedLeft(std::to_string(members.back().Data.size()), 7) << " bytes\n";
+        WriteMemberLine(out, dictionaryName, Counted(coded.Words.size(), "words"), members.back().Data.size());
     }
     if (sources.Logo) {
         members.push_back({logoName, CompressLogo(*sources.Logo)});
         size_t size = members.back().Data.size();
-        out << Padded(logoName, 14) << "  logo  " << PaddedLeft(std::to_string(size), 8) << " bytes, "
-            << Percent(size, RawLogoSize) << " of the raw picture's " << RawLogoSize << "\n";
+        WriteMemberLine(out, logoName, "logo", size,
+                        ", " + Percent(size, RawLogoSize) + " of the raw picture's " + std::to_string(RawLogoSize));
     } else if (!claimed.count(logoName)) {
         Warn(err, "warning: no Kelmarn.pbm: the archive gets no logo member, and the program stops at "
                   "start-up on a colour display");
     }
     for (const auto& raw : sources.Raws) {
         members.push_back({raw.MemberName, raw.Data});
-        out << Padded(raw.MemberName, 14) << "  copied" << PaddedLeft(std::to_string(raw.Data.size()), 8)
-            << " bytes\n";
+        WriteMemberLine(out, raw.MemberName, "copied", raw.Data.size());
     }
     std::stable_sort(members.begin(), members.end(),
                      [](const MemberFile& a, const MemberFile& b) { return ComesBefore(a.Name, b.Name); });

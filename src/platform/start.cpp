@@ -99,6 +99,27 @@ void PutTypedCommand() {
     WriteLine(line);
 }
 
+void WriteFinalScreen() {
+    std::vector<std::string> lines;
+    const uint8_t* text = Pc().Text.data();
+    for (int row = 0; row < ScreenRows; ++row) {
+        std::string line;
+        for (int col = 0; col < ScreenCols; ++col)
+            line += static_cast<char>(text[(row * ScreenCols + col) * 2]);
+        while (!line.empty() && (line.back() == ' ' || line.back() == 0))
+            line.pop_back();
+        lines.push_back(Cp437ToUtf8(line));
+    }
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    size_t first = 0;
+    while (first < lines.size() && lines[first].empty())
+        ++first;
+    for (size_t i = first; i < lines.size(); ++i)
+        std::printf("%s\n", lines[i].c_str());
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 std::string DefaultPrinter() { return OnPath("lp") ? "LP" : "FILE:km3-printer.prn"; }
@@ -264,6 +285,10 @@ void StopPlatform(const ProgramEnd& end) {
         Pc().Screen->Finish(CurrentView(), end.BySignal);
         Pc().Screen.reset();
     }
+    // The terminal comes back as it was, so the exit screen would vanish with the
+    // program's own screen: its lines are written out once the terminal is back.
+    if (end.Status == 0 && !end.BySignal && !Current.KeysFile && !Current.Help && !Current.Version)
+        WriteFinalScreen();
     if (SnapOutOwned && SnapOut != nullptr) {
         std::fclose(SnapOut);
         SnapOut = nullptr;
