@@ -3,5 +3,6 @@
 namespace km3 {
 
 void ResetDevicePage() {}
+void PrintSpecifications() {}
 
 }  // namespace km3

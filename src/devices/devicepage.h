@@ -4,5 +4,7 @@
 namespace km3 {
 
 void ResetDevicePage();
+// The specification table of the current device, printed after its overview.
+void PrintSpecifications();
 
 }

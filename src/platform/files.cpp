@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -16,6 +18,8 @@
 #include "platform/machine.h"
 
 namespace km3 {
+
+void NoteFileError();
 
 namespace {
 
@@ -106,8 +110,10 @@ FileHandle OpenForReading(std::string_view path) {
 FileHandle CreateFile(std::string_view path) {
     std::string resolved = ResolvePath(path);
     int fd = ::open(resolved.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
+    if (fd < 0) {
+        NoteFileError();
         return -1;
+    }
     int handle = NextHandle++;
     OpenFiles[handle] = fd;
     return handle;
@@ -147,8 +153,10 @@ bool WriteBlock(FileHandle handle, const uint8_t* data, size_t count) {
         ssize_t put = ::write(it->second, data + done, count - done);
         if (put < 0 && errno == EINTR)
             continue;
-        if (put <= 0)
+        if (put <= 0) {
+            NoteFileError();
             return false;
+        }
         done += static_cast<size_t>(put);
     }
     return true;
@@ -159,6 +167,8 @@ bool CloseFile(FileHandle handle) {
     if (it == OpenFiles.end())
         return false;
     int result = ::close(it->second);
+    if (result != 0)
+        NoteFileError();
     OpenFiles.erase(it);
     return result == 0;
 }
@@ -188,5 +198,29 @@ bool MakeDirectories(std::string_view path) {
     std::filesystem::create_directories(std::filesystem::path(path), error);
     return !error && IsDirectory(path);
 }
+
+}  // namespace km3
+
+namespace km3 {
+
+namespace {
+int LastErrno = 0;
+}
+
+bool ReplaceFile(std::string_view temporary, std::string_view target) {
+    std::string from = ResolvePath(temporary);
+    std::string to = ResolvePath(target);
+    if (::rename(from.c_str(), to.c_str()) == 0)
+        return true;
+    LastErrno = errno;
+    ::unlink(from.c_str());
+    return false;
+}
+
+void RemoveFile(std::string_view path) { ::unlink(ResolvePath(path).c_str()); }
+
+void NoteFileError() { LastErrno = errno; }
+
+std::string LastFileError() { return LastErrno == 0 ? std::string("unknown error") : std::strerror(LastErrno); }
 
 }  // namespace km3

@@ -93,6 +93,12 @@ std::string AbsolutePath(std::string_view path);
 // empty when the user has no home.
 std::string UserSettingsDir();
 bool MakeDirectories(std::string_view path);
+// Puts temporary in the place of target in one step (target's case-variant name is
+// kept); the temporary is removed when that fails.
+bool ReplaceFile(std::string_view temporary, std::string_view target);
+void RemoveFile(std::string_view path);
+// Why the last file operation that failed did so, in words.
+std::string LastFileError();
 // Reads up to count bytes; returns the number read, or -1 when the read failed.
 long ReadBlock(FileHandle handle, uint8_t* buffer, size_t count);
 bool SeekFile(FileHandle handle, int64_t offset);

@@ -5,6 +5,9 @@
 #include "screen/colors.h"
 #include "shell/startup.h"
 #include "shell/usersettings.h"
+#include "printing/document.h"
+#include "texts/texts.h"
+#include "viewer/documents.h"
 
 namespace km3 {
 
@@ -12,33 +15,68 @@ namespace {
 
 // The full-screen menus 1 and 2 and the pop-ups reached from them. Items whose
 // pages this program does not show yet only beep.
+std::string Message(uint16_t msgNo) { return GetText(msgNo, 1); }
+
 void MainMenuAction() {
+    RedrawMenu = true;
     switch (SelectedItem()) {
-    case 3:
-        RedrawMenu = true;
-        CurMenu = 6;
-        break;
+    case 1: OpenDocument(4, Message(2)); break;
+    case 2: OpenDocument(24, Message(64)); break;
+    case 3: CurMenu = 6; break;
     default:
+        RedrawMenu = false;
         Beep();
         break;
     }
 }
 
+// Item 4 of the second menu: the literature request form on paper.
+void PrintRequestForm() {
+    if (!PrinterChosen)
+        PrinterPopup();
+    RedrawMenu = false;
+    if (F1Pressed || F4Pressed) {
+        RedrawMenu = true;
+        return;
+    }
+    if (PrintCancel) {
+        PrintCancel = false;
+        return;
+    }
+    PrintDocument(8, 1, "");
+}
+
 void SecondMenuAction() {
+    RedrawMenu = true;
     switch (SelectedItem()) {
-    case 1:
-        RedrawMenu = true;
-        CurMenu = 4;
-        break;
-    case 3:
-        RedrawMenu = true;
-        CurMenu = 10;
-        break;
-    case 9:
-        ExitScreen();
+    case 1: CurMenu = 4; break;
+    case 3: CurMenu = 10; break;
+    case 4: PrintRequestForm(); break;
+    case 5: OpenDocument(13, "Disk Copy Instructions"); break;
+    case 6: OpenDocumentAt(16, "Technical Literature", 2, 1); break;
+    case 7: OpenDocument(17, "Free Subscription Service"); break;
+    case 8: OpenDocument(18, "Bulletin Board Service"); break;
+    case 9: ExitScreen();
     default:
+        RedrawMenu = false;
         Beep();
         break;
+    }
+}
+
+// Menu 10, the sales-office documents, opened over menu 2.
+void DocumentMenuAction() {
+    RedrawMenu = true;
+    switch (SelectedItem()) {
+    case 1: OpenDocumentAt(6, Message(61), 1, 1); break;
+    case 2: OpenDocumentAt(5, Message(62), 1, 1); break;
+    case 3: OpenDocumentAt(23, Message(63), 1, 1); break;
+    default: break;
+    }
+    if (!F1Pressed && !F4Pressed) {
+        CurMenu = 2;
+        ShowMenu();
+        CurMenu = 10;
     }
 }
 
@@ -76,6 +114,7 @@ void RunMenuAction(uint8_t menu) {
     case 2: SecondMenuAction(); break;
     case 3: ApplyColorScheme(); break;
     case 4: StorePrinterChoice(); break;
+    case 10: DocumentMenuAction(); break;
     default: Beep(); break;
     }
 }

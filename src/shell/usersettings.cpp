@@ -38,15 +38,22 @@ bool ReadFrom(const std::string& name) {
     return true;
 }
 
+// The bytes go to a temporary file beside the settings file first, which then takes
+// its place: a write that is cut short never leaves a damaged settings file.
 bool WriteTo(const std::string& name) {
     if (name.empty())
         return false;
-    FileHandle file = CreateFile(name);
+    std::string temporary = name + ".new";
+    FileHandle file = CreateFile(temporary);
     if (file < 0)
         return false;
     uint8_t bytes[3] = {PrinterOptionA, PrinterOptionB, SchemeNo};
     bool written = WriteBlock(file, bytes, 3);
-    return CloseFile(file) && written;
+    if (!CloseFile(file) || !written) {
+        RemoveFile(temporary);
+        return false;
+    }
+    return ReplaceFile(temporary, name);
 }
 
 }  // namespace
@@ -102,7 +109,7 @@ void ExitScreen() {
     }
     SetCursorPos(1, 25);
     if (!WriteSettings()) {
-        std::string message = "The settings could not be saved in " + SettingsFileName() + ".";
+        std::string message = "The settings could not be saved: " + LastFileError() + ".";
         SetCursorPos(1, 23);
         WriteLine(message.substr(0, 79));
         SetCursorPos(1, 25);

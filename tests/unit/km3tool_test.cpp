@@ -16,6 +16,8 @@
 #include <random>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace km3 {
 namespace {
 
@@ -62,8 +64,9 @@ std::vector<std::string> BuildAndDecode(const std::vector<std::string>& lines) {
 // ---------------------------------------------------------------- archive
 
 TEST(Km3ToolArchive, WritesTheWorkedExample) {
-    Bytes expected = {0x44, 0x41, 0x54, 0x41, 0x1A, 0x00, 0x01, 0x02, 0x05, 0x41, 0x2E, 0x54, 0x58, 0x54, 0x01,
-                      0x03, 0x05, 0x42, 0x2E, 0x42, 0x49, 0x4E, 0x01, 0x02, 0x61, 0x62, 0x63, 0x01, 0x02};
+    Bytes expected = {0x44, 0x41, 0x54, 0x41, 0x1A, 0x00, 0x01, 0x02, 0x05, 0x41,
+                      0x2E, 0x54, 0x58, 0x54, 0x01, 0x03, 0x05, 0x42, 0x2E, 0x42,
+                      0x49, 0x4E, 0x01, 0x02, 0x61, 0x62, 0x63, 0x01, 0x02};
     Bytes archive = PackArchive("DATA", {{"A.TXT", {'a', 'b', 'c'}}, {"B.BIN", {0x01, 0x02}}});
     EXPECT_EQ(archive, expected);
 
@@ -175,7 +178,8 @@ TEST(Km3ToolWords, ExpandsTheWorkedExample) {
 }
 
 TEST(Km3ToolWords, ExpandsAsTheProgramDoes) {
-    const std::vector<std::string> words = {"ab", "`\x01", "`", std::string("`\0", 2), std::string(200, 'x'), "`\xFF"};
+    const std::vector<std::string> words = {"ab",  "`\x01", "`", std::string("`\0", 2),
+                                            std::string(200, 'x'), "`\xFF"};
     struct Case { RecordCodes codes; std::string text; };
     const Case cases[] = {
         {{}, ""},
@@ -432,15 +436,17 @@ std::vector<std::string> ExpandAsTheProgram(const std::vector<MemberFile>& membe
         dictionary = member.Name == DictionaryMember ? &member : dictionary;
     }
     std::vector<uint16_t> wordIndex(1, 0);
-    for (size_t pos = 6, w = 0; w < static_cast<size_t>(dictionary->Data[4] | (dictionary->Data[5] << 8)); ++w) {
+    auto wordCount = static_cast<size_t>(dictionary->Data[4] | (dictionary->Data[5] << 8));
+    for (size_t pos = 6, w = 0; w < wordCount; ++w) {
         wordIndex.push_back(static_cast<uint16_t>(pos));
         pos += 1 + dictionary->Data[pos];
     }
     std::vector<std::string> texts;
     ByteSpan fileBytes{file->Data.data(), file->Data.size()};
+    ByteSpan dictionaryBytes{dictionary->Data.data(), dictionary->Data.size()};
     size_t recordPos = 1;
     for (int r = 0; r < (file->Data[0] | (file->Data[1] << 8)); ++r) {
-        texts.push_back(ExpandRecord(fileBytes, recordPos, {dictionary->Data.data(), dictionary->Data.size()}, wordIndex));
+        texts.push_back(ExpandRecord(fileBytes, recordPos, dictionaryBytes, wordIndex));
         recordPos += 1 + (file->Data[recordPos * 2] | (file->Data[recordPos * 2 + 1] << 8));
     }
     return texts;
@@ -455,7 +461,8 @@ TEST(Km3ToolRoundTrip, RandomTextsComeBack) {
         std::string text;
         size_t length = random() % (lineNo % 10 == 0 ? 400 : 60);
         for (size_t i = 0; i < length; ++i) {
-            auto code = static_cast<uint8_t>(random() % 3 ? common[random() % common.size()] : random() % 256);
+            auto code = static_cast<uint8_t>(random() % 3 ? common[random() % common.size()]
+                                                          : random() % 256);
             text += static_cast<char>(code == GraveAccent ? ' ' : code);
         }
         texts.push_back(text);
@@ -525,7 +532,8 @@ TEST(Km3ToolLimits, RefusesWhatTheProgramCannotHold) {
         {"Messages.Pro.txt", std::string(65536, '\n'), "65536 records; a data file holds at most 65535"},
         {"Messages.Pro.txt", "fine\nnot`fine\n", "Messages.Pro.txt:2: the grave accent"},
         {"Messages.Pro.txt", "{300}\n", "Messages.Pro.txt:1: bad escape"},
-        {"LongNameFile.Pro.txt", "x\n", "member name \"LONGNAMEFILE.PRO\" (from LongNameFile.Pro.txt) is longer"},
+        {"LongNameFile.Pro.txt", "x\n",
+         "member name \"LONGNAMEFILE.PRO\" (from LongNameFile.Pro.txt) is longer"},
         {"A B.txt", "x\n", "printable ASCII"},
         {"Pt3.Big.txt", "x\n", "PT3.BIG is the dictionary"},
         {"Kelmarn.Big.txt", "x\n", "KELMARN.BIG is the logo"},
@@ -564,7 +572,8 @@ TEST(Km3ToolLimits, RefusesNamesThatCannotBeStored) {
     CatalogSources twice;
     twice.Texts.push_back({"MESSAGES.PRO", "Messages.Pro.txt", "a\n"});
     twice.Raws.push_back({"MESSAGES.PRO", "MESSAGES.PRO.bin", {1, 2}});
-    EXPECT_NE(FailureOf([&] { MembersOf(twice); }).find("comes from Messages.Pro.txt already"), std::string::npos);
+    EXPECT_NE(FailureOf([&] { MembersOf(twice); }).find("comes from Messages.Pro.txt already"),
+              std::string::npos);
 }
 
 // ---------------------------------------------------------------- the build
@@ -586,7 +595,7 @@ TEST(Km3ToolBuild, OrdersMembersAsTheProgramNumbersThem) {
 
 TEST(Km3ToolBuild, WritesTheArchiveOnlyWhenAllSucceeded) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("km3tool_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::path dir = fs::temp_directory_path() / ("km3tool_test_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "src");
     auto write = [&](const std::string& name, const std::string& text) {
@@ -601,7 +610,8 @@ TEST(Km3ToolBuild, WritesTheArchiveOnlyWhenAllSucceeded) {
     BuildCatalog((dir / "src").string(), out, log, err);
     EXPECT_NE(err.str().find("warning: no Kelmarn.pbm"), std::string::npos) << err.str();
     Bytes archive = ReadWholeFile(out);
-    EXPECT_EQ(std::string(archive.begin(), archive.begin() + 17), "KM3 data disk\r\n\x1A" + std::string(1, '\0'));
+    EXPECT_EQ(std::string(archive.begin(), archive.begin() + 17),
+              "KM3 data disk\r\n\x1A" + std::string(1, '\0'));
     EXPECT_EQ(DecodeMemberRecords(archive, out, "Messages.Pro"),
               (std::vector<std::string>{"Kelmarn Catalogue", "\x05" "Enter\x04 Select"}));
     ArchiveDirectory directory = ReadArchiveDirectory(archive, out);
@@ -637,7 +647,8 @@ Bytes LogoMemberOf(const Bytes& codes) {
 }
 
 size_t LitPixelsInRow(const LogoPicture& picture, int row) {
-    return static_cast<size_t>(std::count(picture.begin() + row * LogoWidth, picture.begin() + (row + 1) * LogoWidth, 1));
+    auto start = picture.begin() + row * LogoWidth;
+    return static_cast<size_t>(std::count(start, start + LogoWidth, 1));
 }
 
 TEST(Km3ToolLogo, DecodesAsTheProgramDraws) {
@@ -690,7 +701,9 @@ TEST(Km3ToolLogo, CompressedPicturesDecodeToThemselves) {
         {"stripes", PictureWith([](int row, int col) { return (row / 3 + col / 37) % 2 == 0; })},
         {"checks", PictureWith([](int row, int col) { return (row + col) % 2 == 0; })},
         {"noise", PictureWith([&](int, int) { return random() % 2 == 0; })},
-        {"blobs", PictureWith([](int row, int col) { return (row - 100) * (row - 100) + (col - 320) * (col - 320) / 9 < 4900; })},
+        {"blobs", PictureWith([](int row, int col) {
+             return (row - 100) * (row - 100) + (col - 320) * (col - 320) / 9 < 4900;
+         })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

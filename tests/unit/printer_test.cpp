@@ -4,6 +4,7 @@
 
 #include "platform/headlessconsole.h"
 #include "platform/machine.h"
+#include "printing/document.h"
 #include "printing/printer.h"
 #include "testsupport.h"
 
@@ -55,6 +56,53 @@ TEST(PrintPrimitives, ANotReadyPrinterIsTriedElevenTimes) {
     before = VirtualClockMs();
     PrintChar('y');   // nothing more is tried, no box
     EXPECT_EQ(VirtualClockMs(), before);
+}
+
+}  // namespace
+}  // namespace km3
+
+namespace km3 {
+namespace {
+
+test::Bytes Printed(const std::string& path) { return test::ReadFileBytes(path); }
+
+test::Bytes Join(std::initializer_list<std::string> parts) {
+    test::Bytes out;
+    for (const auto& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+TEST(PrintDocument, SendsTheLinesOfTheDocument) {
+    std::vector<std::string> form(50, "line");
+    form[46] = "Version #.## of the form";
+    form[47] = "short";
+    test::LoadTextDisk("printdoc", {{4, {"one", "two", "three", "\x13", "after"}},
+                                    {5, {"a", "\x13more", "b"}},
+                                    {2, {"overview", "\x13"}},
+                                    {8, form},
+                                    {9, std::vector<std::string>(50, "line")}});
+    std::string dir = test::TempDir("printdoc-out");
+    struct Case { uint8_t file; uint16_t first; std::string title; test::Bytes bytes; };
+    const Case cases[] = {
+        {4, 1, "Title", Join({"\r\n\r\nTitle\r\n\r\n\r\none\r\ntwo\r\nthree\r\n\f"})},
+        {4, 1, "", Join({"\r\n\r\none\r\ntwo\r\nthree\r\n\f"})},
+        {5, 1, "", Join({"\r\n\r\na\r\n\x13more\r\nb\r\n\f"})},   // only a lone 19 ends a printout
+        {2, 1, "", Join({"\r\n\r\noverview\r\n"})},                // an overview leaves the paper to its table
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.file) + " " + c.title);
+        std::string path = dir + "/" + std::to_string(c.file) + c.title + ".prn";
+        StartPrinterForTests("FILE:" + path);
+        PrintDocument(c.file, c.first, c.title);
+        EXPECT_EQ(Printed(path), c.bytes);
+    }
+    StartPrinterForTests("FILE:" + dir + "/form.prn");
+    PrintDocument(8, 46, "");
+    EXPECT_EQ(Printed(dir + "/form.prn"), Join({"\r\n\r\nline\r\nVersion 3.02 of the form\r\nshort\r\nline\r\nline\r\n\f"}));
+    StartPrinterForTests("FILE:" + dir + "/nine.prn");
+    PrintDocument(9, 47, "");   // record 47 of any other file is left alone
+    EXPECT_EQ(Printed(dir + "/nine.prn"), Join({"\r\n\r\nline\r\nline\r\nline\r\nline\r\n\f"}));
 }
 
 }  // namespace

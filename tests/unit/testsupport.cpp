@@ -125,4 +125,35 @@ Bytes MakeDictionary(const std::vector<std::string>& words) {
     return out;
 }
 
+std::string LoadTextDisk(const std::string& name, const std::map<int, std::vector<std::string>>& files,
+                         int64_t memory, const std::string& keyScript) {
+    std::vector<std::string> words;
+    std::map<std::string, uint16_t> numbers;
+    auto wordOf = [&](const std::string& text) -> uint16_t {
+        auto it = numbers.find(text);
+        if (it != numbers.end())
+            return it->second;
+        words.push_back(text);
+        return numbers[text] = static_cast<uint16_t>(words.size());
+    };
+    std::vector<std::pair<std::string, Bytes>> members;
+    for (int f = 1; f <= 26; ++f) {
+        if (f == 25)
+            continue;
+        auto it = files.find(f);
+        std::vector<std::string> texts = it == files.end() ? std::vector<std::string>{"x"} : it->second;
+        std::vector<std::vector<uint16_t>> records;
+        for (const auto& text : texts)
+            records.push_back(text.empty() ? std::vector<uint16_t>{} : std::vector<uint16_t>{static_cast<uint16_t>(0xC000 | wordOf(text))});
+        members.push_back({UpperName(DataFileNames[f]), MakeDataFile(records)});
+    }
+    members.push_back({"PT3.BIG", MakeDictionary(words)});
+    std::string dir = TempDir(name);
+    WriteFile(dir + "/KM3.DAT", MakeArchive(members));
+    StartMachine(memory, keyScript, dir);
+    OpenBigFile("KM3");
+    LoadDataFiles();
+    return dir;
+}
+
 }  // namespace km3::test

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,5 +37,11 @@ Bytes PackedNumber(uint32_t value);
 // A word-coded data file from records of word codes, and a dictionary.
 Bytes MakeDataFile(const std::vector<std::vector<uint16_t>>& records);
 Bytes MakeDictionary(const std::vector<std::string>& words);
+
+// A whole data disk whose records are the given texts (each record one dictionary
+// word), every other data file one record "x"; written to a folder of its own,
+// opened and loaded on a fresh machine. Returns the folder.
+std::string LoadTextDisk(const std::string& name, const std::map<int, std::vector<std::string>>& files,
+                         int64_t memory = DefaultMemory, const std::string& keyScript = "");
 
 }

@@ -1,0 +1,124 @@
+#include "viewer/documents.h"
+
+#include <string>
+#include <utility>
+
+#include "devices/devicepage.h"
+#include "menus/menus.h"
+#include "printing/document.h"
+#include "screen/colors.h"
+#include "texts/texts.h"
+
+namespace km3 {
+
+uint8_t DocFile = 0;
+uint16_t DocFirst = 0;
+
+namespace {
+
+constexpr uint8_t ScanF2 = 60, ScanHome = 71, ScanEnd = 79, ScanPgUp = 73, ScanUp = 72, ScanPgDn = 81, ScanDown = 80;
+
+bool IsOverviewFile(uint8_t file) { return file == 2 || file == 3; }
+
+}  // namespace
+
+void AppendDocument(TextPage& page, uint8_t file, uint16_t& nextSlot, uint16_t after, uint8_t headingLines) {
+    if (TextCount(file) > 15)
+        page.PageHeight = 18;
+    DocFile = file;
+    DocFirst = static_cast<uint16_t>(after + 1);
+    uint16_t sinceHeading = 0;
+    uint8_t saved = 0;
+    uint8_t h = headingLines;
+    // Mended: a document that starts beyond the file's last record is empty, instead
+    // of reading on past the records.
+    for (uint32_t r = static_cast<uint32_t>(after) + 1; r <= TextCount(file); ++r) {
+        std::string t = GetText(static_cast<uint16_t>(r), file);
+        if (!t.empty() && t[0] == EndMarker)
+            break;
+        if (!t.empty() && t[0] == BlockToggle) {
+            std::swap(h, saved);
+            continue;
+        }
+        if (sinceHeading == page.PageHeight) {
+            sinceHeading = 0;
+            for (uint8_t j = 1; j <= h; ++j) {
+                AddLine(page, nextSlot, GetText(static_cast<uint16_t>(after + j), file));
+                ++sinceHeading;
+            }
+        }
+        AddLine(page, nextSlot, t);
+        ++sinceHeading;
+    }
+    page.LineCount = static_cast<uint16_t>(nextSlot - 1);
+    if (page.PageHeight + 1 == page.LineCount && !IsOverviewFile(file))
+        ++page.PageHeight;
+}
+
+void OpenDocument(uint8_t file, std::string_view title) {
+    uint16_t nextSlot = 1;
+    TextPage page = CreatePage(title);
+    AppendDocument(page, file, nextSlot, 0, 0);
+    ViewPage(page);
+    bool tall = page.LineCount > page.PageHeight;
+    ReleasePage(page);
+    if (tall)
+        ShowBackground();
+}
+
+void OpenDocumentAt(uint8_t file, std::string_view title, uint16_t firstRecord, uint8_t headingLines) {
+    uint16_t nextSlot = 1;
+    TextPage page = CreatePage(title);
+    AppendDocument(page, file, nextSlot, static_cast<uint16_t>(firstRecord - 1), headingLines);
+    ViewPage(page);
+    ReleasePage(page);
+    ShowBackground();
+}
+
+void ViewPage(TextPage& page) {
+    ShowPageHelp(page);
+    ShowPage(page);
+    PageKeyLoop(page);
+}
+
+void ShowPageHelp(const TextPage& page) {
+    if (page.PageHeight > 15)
+        StatusBox(48, 45, 0);
+    else
+        StatusBox(45, 0, 0);
+}
+
+void PageKeyLoop(TextPage& page) {
+    for (;;) {
+        uint8_t key = 0;
+        bool extended = GetKey(key);
+        if (F1Pressed || F4Pressed)
+            return;
+        if (!extended) {
+            if (key == 27)
+                return;
+            Beep();
+            continue;
+        }
+        switch (key) {
+        case ScanF2:
+            if (PrintCancel) {
+                PrintCancel = false;
+            } else {
+                PrintDocument(DocFile, DocFirst, page.Title);
+                if (IsOverviewFile(DocFile))
+                    PrintSpecifications();
+            }
+            break;
+        case ScanHome: FirstPage(page); break;
+        case ScanEnd: LastPage(page); break;
+        case ScanPgUp:
+        case ScanUp: PrevPage(page); break;
+        case ScanPgDn:
+        case ScanDown: NextPage(page); break;
+        default: Beep(); break;
+        }
+    }
+}
+
+}  // namespace km3

@@ -1,0 +1,242 @@
+#include "viewer/textpage.h"
+
+#include <algorithm>
+
+#include "screen/colors.h"
+#include "texts/texts.h"
+
+namespace km3 {
+
+bool PageAtEdge = false;
+
+namespace {
+
+constexpr int64_t PageRecordSize = 32;
+constexpr int64_t LineArraySize = 4 * MaxPageLines;
+constexpr int WidestPage = 76;
+
+const std::string NoLine;
+
+// Writes one cell at the cursor's column of a row and moves on, never past the
+// column limit, never wrapping or scrolling.
+void PutCell(int& col, int row, int limit, uint8_t ch) {
+    if (col >= 1 && col <= limit && col <= ScreenCols && row >= 1 && row <= ScreenRows) {
+        SetCursorPos(col, row);
+        WriteCharAttr(ch, TextAttr());
+    }
+    ++col;
+}
+
+void ClearPageBox(const TextPage& page) {
+    SetTextColor(page.NormalFg);
+    SetTextBackground(page.NormalBg);
+    for (int row = page.BoxTop; row <= page.BoxBottom; ++row)
+        PutAt(page.BoxLeft, row, std::string(static_cast<size_t>(page.BoxRight - page.BoxLeft + 1), ' '));
+}
+
+void DrawPageFrame(const TextPage& page) {
+    std::string rule(static_cast<size_t>(std::max(page.BoxRight - page.BoxLeft - 1, 0)), '\xCD');
+    PutAt(page.BoxLeft, page.BoxTop, "\xC9" + rule + "\xBB");
+    PutAt(page.BoxLeft, page.BoxBottom, "\xC8" + rule + "\xBC");
+    for (int row = page.BoxTop + 1; row <= page.BoxBottom - 1; ++row) {
+        PutAt(page.BoxLeft, row, "\xBA");
+        PutAt(page.BoxRight, row, "\xBA");
+    }
+}
+
+void DrawMoreMarker(int left, int right, int row) {
+    char arrow = row < 14 ? '\x1E' : '\x1F';
+    std::string dots(static_cast<size_t>(std::max(right - left - 1, 0)), '.');
+    PutAt(left, row, arrow + dots + arrow);
+}
+
+void DrawPageTitle(const TextPage& page) {
+    SetTextColor(page.NormalFg);
+    SetTextBackground(page.NormalBg);
+    PutAt(40 - static_cast<int>(page.Title.size()) / 2, page.BoxTop, " " + page.Title + " ");
+}
+
+void DrawPageLines(const TextPage& page) {
+    int row = page.BoxTop + 2;
+    // Mended: a line wider than the box is cut at the box's inner edge.
+    int limit = page.BoxRight - 2;
+    for (uint32_t i = page.TopLine; i < static_cast<uint32_t>(page.TopLine) + page.PageHeight &&
+                                    i <= static_cast<uint32_t>(page.LineCount) + page.FirstLine - 1;
+         ++i, ++row) {
+        int col = page.BoxLeft + 2;
+        for (char c : PageLine(page, static_cast<uint16_t>(i))) {
+            switch (static_cast<uint8_t>(c)) {
+            case 2:
+                SetTextColor(page.HighFg);
+                SetTextBackground(page.HighBg);
+                break;
+            case 4:
+            case 6:
+                SetTextColor(page.NormalFg);
+                SetTextBackground(page.NormalBg);
+                break;
+            case 8:
+                SetTextColor(page.MarkFg);
+                SetTextBackground(page.NormalBg);
+                break;
+            case 15:
+                SetTextColor(page.HighFg);
+                SetTextBackground(page.BandBg);
+                break;
+            default:
+                PutCell(col, row, limit, static_cast<uint8_t>(c));
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+const std::string& PageLine(const TextPage& page, uint16_t lineNo) {
+    if (lineNo < 1 || lineNo > page.Lines.size())
+        return NoLine;
+    return page.Lines[lineNo - 1u];
+}
+
+TextPage CreatePage(std::string_view title) {
+    TextPage page;
+    page.RecordMemory = RequireMemory(PageRecordSize);
+    page.Title = std::string(title.substr(0, PageTitleLength));
+    page.HighFg = SchemeColor(2);
+    page.HighBg = SchemeColor(3);
+    page.NormalFg = SchemeColor(4);
+    page.NormalBg = SchemeColor(5);
+    page.BandBg = SchemeColor(1);
+    page.MarkFg = SchemeColor(SlotMap[6]);
+    page.PageHeight = 13;
+    page.LineCount = 0;
+    page.ArrayMemory = RequireMemory(LineArraySize);
+    return page;
+}
+
+void AddLine(TextPage& page, uint16_t& nextSlot, std::string_view text) {
+    // Mended: the page holds 500 lines; further lines are not stored.
+    if (nextSlot < 1 || nextSlot > MaxPageLines)
+        return;
+    std::string line(text.substr(0, 255));
+    page.LineMemory.push_back(RequireMemory(static_cast<int64_t>(line.size()) + 1));
+    if (page.Lines.size() < nextSlot)
+        page.Lines.resize(nextSlot);
+    page.Lines[nextSlot - 1u] = std::move(line);
+    ++nextSlot;
+}
+
+void ReleasePage(TextPage& page) {
+    page.Lines.clear();
+    page.LineMemory.clear();
+    page.ArrayMemory.Release();
+    page.RecordMemory.Release();
+}
+
+int VisibleLength(std::string_view text) {
+    int count = 0;
+    for (char c : text)
+        if (static_cast<uint8_t>(c) > 15)
+            ++count;
+    return count;
+}
+
+int PageWidth(const TextPage& page) {
+    int w = static_cast<int>(page.Title.size()) + 2;
+    for (uint32_t i = page.TopLine; i <= static_cast<uint32_t>(page.TopLine) + page.LineCount - 1 && w < WidestPage;
+         ++i)
+        w = std::max(w, VisibleLength(PageLine(page, static_cast<uint16_t>(i))));
+    return w;
+}
+
+void PlacePage(TextPage& page) {
+    // Mended: a page wider than the screen gets the screen's full width, and a box
+    // taller than the screen is kept on it.
+    int w = std::min(PageWidth(page), WidestPage);
+    page.BoxLeft = 39 - w / 2;
+    page.BoxRight = page.BoxLeft + w + 3;
+    if (page.PageHeight > 15) {
+        page.BoxTop = 1;
+        page.BoxBottom = 21;
+    } else {
+        page.BoxTop = 11 - page.LineCount / 2 + (page.LineCount % 2 == 0 ? 1 : 0);
+        page.BoxBottom = page.BoxTop + page.LineCount + 3;
+        if (page.BoxTop < 1 || page.BoxBottom > ScreenRows) {
+            page.BoxTop = std::max(page.BoxTop, 1);
+            page.BoxBottom = std::min(page.BoxBottom, ScreenRows);
+        }
+    }
+}
+
+void DrawPage(TextPage& page) {
+    ClearPageBox(page);
+    SetTextColor(SchemeColor(1));
+    DrawPageFrame(page);
+    if (page.TopLine > page.FirstLine)
+        DrawMoreMarker(page.BoxLeft, page.BoxRight, page.BoxTop);
+    if (static_cast<uint32_t>(page.TopLine) + page.PageHeight <= static_cast<uint32_t>(page.LineCount) + page.FirstLine - 1)
+        DrawMoreMarker(page.BoxLeft, page.BoxRight, page.BoxBottom);
+    if (!page.Title.empty())
+        DrawPageTitle(page);
+    DrawPageLines(page);
+}
+
+void ShowPage(TextPage& page) {
+    page.TopLine = 1;
+    page.FirstLine = 1;
+    PlacePage(page);
+    DrawPage(page);
+}
+
+uint16_t LastTop(const TextPage& page) {
+    // An empty page is one page: its last page is its first.
+    if (page.LineCount == 0 || page.PageHeight == 0)
+        return page.FirstLine;
+    uint16_t pages = page.LineCount / page.PageHeight;
+    if (page.LineCount % page.PageHeight == 0)
+        --pages;
+    return static_cast<uint16_t>(page.FirstLine + page.PageHeight * pages);
+}
+
+void FirstPage(TextPage& page) {
+    if (page.TopLine > page.FirstLine) {
+        page.TopLine = page.FirstLine;
+        DrawPage(page);
+    } else {
+        Beep();
+    }
+}
+
+void LastPage(TextPage& page) {
+    if (page.TopLine + page.PageHeight <= LastTop(page)) {
+        page.TopLine = LastTop(page);
+        DrawPage(page);
+    } else {
+        Beep();
+    }
+}
+
+void PrevPage(TextPage& page) {
+    if (page.TopLine > page.FirstLine) {
+        page.TopLine = static_cast<uint16_t>(page.TopLine - page.PageHeight);
+        PageAtEdge = false;
+        DrawPage(page);
+    } else {
+        PageAtEdge = true;
+        Beep();
+    }
+}
+
+void NextPage(TextPage& page) {
+    if (page.TopLine < LastTop(page)) {
+        page.TopLine = static_cast<uint16_t>(page.TopLine + page.PageHeight);
+        PageAtEdge = false;
+        DrawPage(page);
+    } else {
+        PageAtEdge = true;
+        Beep();
+    }
+}
+
+}  // namespace km3

@@ -1,0 +1,53 @@
+#pragma once
+// The page engine: a titled list of lines read in a double-line box, one page of
+// PageHeight lines at a time, moved by whole pages. Every block of a page counts
+// against the memory budget; a shortage stops the program. Nothing is ever written
+// outside the screen, and the screen never scrolls.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace km3 {
+
+constexpr uint16_t MaxPageLines = 500;
+constexpr size_t PageTitleLength = 70;
+
+// Records
+struct TextPage {
+    uint16_t LineCount = 0;         // lines held: Lines slots 1 to LineCount
+    uint8_t PageHeight = 13;        // lines shown per page
+    std::string Title;              // at most 70 characters; empty: no title
+    uint8_t HighFg = 0, HighBg = 0, NormalFg = 0, NormalBg = 0, BandBg = 0, MarkFg = 0;
+    std::vector<std::string> Lines; // Lines[k - 1] is slot k
+    uint16_t TopLine = 1;           // the line shown at the top of the current page
+    uint16_t FirstLine = 1;
+    int BoxLeft = 1, BoxRight = 80, BoxTop = 1, BoxBottom = 25;
+    MemBlock RecordMemory, ArrayMemory;   // what the record and its line array take
+    std::vector<MemBlock> LineMemory;     // one block per line, its length plus one
+};
+
+// Shared state
+extern bool PageAtEdge;   // the last PrevPage or NextPage refused to move
+
+// Operations
+TextPage CreatePage(std::string_view title);
+void AddLine(TextPage& page, uint16_t& nextSlot, std::string_view text);
+void ReleasePage(TextPage& page);
+void ShowPage(TextPage& page);
+void DrawPage(TextPage& page);
+void FirstPage(TextPage& page);
+void LastPage(TextPage& page);
+void PrevPage(TextPage& page);
+void NextPage(TextPage& page);
+
+int VisibleLength(std::string_view text);
+int PageWidth(const TextPage& page);
+void PlacePage(TextPage& page);
+uint16_t LastTop(const TextPage& page);
+const std::string& PageLine(const TextPage& page, uint16_t lineNo);   // empty beyond the lines
+
+}

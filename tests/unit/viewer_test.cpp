@@ -1,0 +1,191 @@
+// The page engine and documents: placing the box, page moves, heading blocks,
+// toggles and page heights.
+
+#include <gtest/gtest.h>
+
+#include "platform/machine.h"
+#include "testsupport.h"
+#include "texts/texts.h"
+#include "viewer/documents.h"
+#include "viewer/textpage.h"
+
+namespace km3 {
+namespace {
+
+TextPage PageOf(int lines, uint8_t height, const std::string& title = "", size_t width = 10) {
+    TextPage page = CreatePage(title);
+    uint16_t next = 1;
+    for (int i = 1; i <= lines; ++i)
+        AddLine(page, next, std::string(width, 'a'));
+    page.LineCount = static_cast<uint16_t>(next - 1);
+    page.PageHeight = height;
+    return page;
+}
+
+std::vector<std::string> Records(int count, const std::string& stem = "r") {
+    std::vector<std::string> records;
+    for (int i = 1; i <= count; ++i)
+        records.push_back(stem + std::to_string(i));
+    return records;
+}
+
+TEST(PageEngine, MovesByWholePages) {
+    test::StartMachine(DefaultMemory);
+    TextPage page = PageOf(27, 13);
+    ShowPage(page);
+    NextPage(page);
+    EXPECT_EQ(page.TopLine, 14);
+    NextPage(page);
+    EXPECT_EQ(page.TopLine, 27);
+    EXPECT_FALSE(PageAtEdge);
+    NextPage(page);
+    EXPECT_EQ(page.TopLine, 27);
+    EXPECT_TRUE(PageAtEdge);
+    FirstPage(page);
+    EXPECT_EQ(page.TopLine, 1);
+    LastPage(page);
+    EXPECT_EQ(page.TopLine, 27);
+    PrevPage(page);
+    EXPECT_EQ(page.TopLine, 14);
+    ReleasePage(page);
+
+    TextPage even = PageOf(26, 13);
+    ShowPage(even);
+    EXPECT_EQ(LastTop(even), 14);
+    LastPage(even);
+    EXPECT_EQ(even.TopLine, 14);
+    PageAtEdge = false;
+    FirstPage(even);
+    FirstPage(even);   // on the first page: refused, PageAtEdge untouched
+    EXPECT_FALSE(PageAtEdge);
+    ReleasePage(even);
+}
+
+TEST(PageEngine, PagesThatFitAndEmptyPagesRefuseEveryMove) {
+    for (int lines : {0, 5, 13}) {
+        SCOPED_TRACE(lines);
+        test::StartMachine();
+        TextPage page = PageOf(lines, 13);
+        ShowPage(page);
+        FirstPage(page);
+        LastPage(page);
+        PrevPage(page);
+        NextPage(page);
+        EXPECT_EQ(page.TopLine, 1);
+        EXPECT_EQ(test::ScreenRow(page.BoxBottom).substr(static_cast<size_t>(page.BoxLeft), 3), "\xCD\xCD\xCD");
+        ReleasePage(page);
+    }
+}
+
+TEST(PageEngine, PlacesTheBox) {
+    struct Case { int lines; uint8_t height; std::string title; size_t width; int left, right, top, bottom; };
+    const Case cases[] = {
+        {1, 13, "", 30, 24, 57, 11, 15},
+        {13, 13, "", 30, 24, 57, 5, 21},
+        {14, 14, "", 30, 24, 57, 5, 22},
+        {5, 13, std::string(40, 't'), 20, 18, 63, 9, 17},
+        {5, 13, "", 76, 1, 80, 9, 17},
+        {5, 13, "", 120, 1, 80, 9, 17},   // wider than the screen: kept on it
+        {30, 18, "", 30, 24, 57, 1, 21},
+        {40, 13, "", 30, 24, 57, 1, 25},  // taller than the screen: kept on it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + " lines of " + std::to_string(c.width));
+        test::StartMachine();
+        TextPage page = PageOf(c.lines, c.height, c.title, c.width);
+        ShowPage(page);
+        EXPECT_EQ(page.BoxLeft, c.left);
+        EXPECT_EQ(page.BoxRight, c.right);
+        EXPECT_EQ(page.BoxTop, c.top);
+        EXPECT_EQ(page.BoxBottom, c.bottom);
+        EXPECT_EQ(test::ScreenRow(1).size(), 80u);
+        ReleasePage(page);
+    }
+    EXPECT_EQ(VisibleLength("AB\x02" "CD"), 4);
+}
+
+TEST(PageEngine, MarkersAndTitleOnTheMiddlePage) {
+    test::StartMachine();
+    TextPage page = PageOf(30, 13, "Middle");
+    ShowPage(page);
+    NextPage(page);
+    std::string top = test::ScreenRow(page.BoxTop);
+    std::string bottom = test::ScreenRow(page.BoxBottom);
+    EXPECT_EQ(top[static_cast<size_t>(page.BoxLeft - 1)], '\x1E');
+    EXPECT_EQ(top[static_cast<size_t>(page.BoxRight - 1)], '\x1E');
+    EXPECT_NE(top.find(" Middle "), std::string::npos);
+    EXPECT_EQ(bottom[static_cast<size_t>(page.BoxLeft - 1)], '\x1F');
+    EXPECT_EQ(bottom[static_cast<size_t>(page.BoxLeft)], '.');
+    ReleasePage(page);
+}
+
+TEST(PageEngine, KeepsFiveHundredLines) {
+    test::StartMachine(2000000);
+    TextPage page = PageOf(501, 18);
+    EXPECT_EQ(page.LineCount, 500);
+    ShowPage(page);
+    LastPage(page);
+    EXPECT_EQ(page.TopLine, 487);
+    ReleasePage(page);
+}
+
+TEST(Documents, HeadingBlocksAndPageHeights) {
+    // File 4 holds a 40-record document after a heading (more than 15 records);
+    // file 5 a 14-line document in 15 records; file 6 a 19-line one in 20 records;
+    // file 2 the same 19 lines; file 17 toggles.
+    std::vector<std::string> long40 = Records(40, "L");
+    long40.push_back("\x13");
+    std::vector<std::string> short14 = Records(14, "S");
+    short14.push_back("\x13");
+    std::vector<std::string> nineteen = Records(19, "N");
+    nineteen.push_back("\x13");
+    std::vector<std::string> toggled = Records(18, "T");
+    toggled.push_back("\x11");
+    for (auto& r : Records(18, "U"))
+        toggled.push_back(r);
+    toggled.push_back("\x11");
+    toggled.push_back("");
+    for (auto& r : Records(20, "V"))
+        toggled.push_back(r);
+    test::LoadTextDisk("documents", {{4, long40}, {5, short14}, {6, nineteen}, {2, nineteen}, {17, toggled}});
+
+    struct Case { uint8_t file; uint8_t heading; uint16_t lines; uint8_t height; std::vector<std::pair<uint16_t, std::string>> at; };
+    const Case cases[] = {
+        {4, 1, 42, 18, {{1, "L1"}, {18, "L18"}, {19, "L1"}, {20, "L19"}, {37, "L1"}, {38, "L36"}, {42, "L40"}}},
+        {5, 0, 14, 14, {{14, "S14"}}},
+        {6, 0, 19, 19, {{19, "N19"}}},
+        {2, 0, 19, 18, {{19, "N19"}}},
+        // Page 2 starts without the heading after the first toggle; the second
+        // toggle brings it back; the empty record after it is a line.
+        {17, 1, 59, 18, {{18, "T18"}, {19, "U1"}, {36, "U18"}, {37, "T1"}, {38, ""}, {39, "V1"}, {55, "T1"}, {59, "V20"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.file));
+        TextPage page = CreatePage("t");
+        uint16_t next = 1;
+        AppendDocument(page, c.file, next, 0, c.heading);
+        EXPECT_EQ(page.LineCount, c.lines);
+        EXPECT_EQ(page.PageHeight, c.height);
+        for (const auto& [line, text] : c.at)
+            EXPECT_EQ(PageLine(page, line), text) << line;
+        EXPECT_EQ(DocFile, c.file);
+        EXPECT_EQ(DocFirst, 1);
+        ReleasePage(page);
+    }
+}
+
+TEST(Documents, EndsAtTheMarkerOrTheLastRecord) {
+    test::LoadTextDisk("ends", {{4, {"\x13", "after"}}, {5, {"a", "\x13more", "b"}}, {13, {"one", "two"}}});
+    struct Case { uint8_t file; uint16_t after; uint16_t lines; };
+    for (const Case& c : {Case{4, 0, 0}, Case{5, 0, 1}, Case{13, 0, 2}, Case{13, 2, 0}, Case{13, 60000, 0}}) {
+        SCOPED_TRACE(std::to_string(c.file) + " after " + std::to_string(c.after));
+        TextPage page = CreatePage("");
+        uint16_t next = 1;
+        AppendDocument(page, c.file, next, c.after, 0);
+        EXPECT_EQ(page.LineCount, c.lines);
+        ReleasePage(page);
+    }
+}
+
+}  // namespace
+}  // namespace km3
