@@ -40,7 +40,7 @@ std::string ReadPackedName(ByteReader& in, std::string_view what) {
     return name;
 }
 
-}  // namespace
+}   // namespace
 
 void AppendPackedNumber(std::vector<uint8_t>& out, uint32_t value) {
     std::vector<uint8_t> bytes;
@@ -105,7 +105,8 @@ ArchiveDirectory ReadArchiveDirectory(std::span<const uint8_t> archive, std::str
         ArchiveEntry& entry = directory.Entries[i];
         std::string which = "member " + std::to_string(i + 1) + " (" + entry.Name + ")";
         if (sizes[i] < 0)
-            ToolFail(name + ": damaged archive: " + which + " has the negative size " + std::to_string(sizes[i]));
+            ToolFail(name + ": damaged archive: " + which + " has the negative size " +
+                     std::to_string(sizes[i]));
         entry.Start = offset;
         entry.Size = sizes[i];
         offset += entry.Size;
@@ -128,4 +129,4 @@ std::span<const uint8_t> MemberData(std::span<const uint8_t> archive, const Arch
     return archive.subspan(static_cast<size_t>(entry.Start), static_cast<size_t>(entry.Size));
 }
 
-}  // namespace km3
+}   // namespace km3

@@ -14,7 +14,7 @@ namespace km3 {
 
 // Records
 struct MemberFile {
-    std::string Name;            // as stored
+    std::string Name;   // as stored
     std::vector<uint8_t> Data;
 };
 
@@ -25,8 +25,8 @@ struct ArchiveEntry {
 };
 
 struct ArchiveDirectory {
-    size_t HeaderSize = 0;      // through the byte after 1Ah
-    size_t DirectorySize = 0;   // from the member count to the last size
+    size_t HeaderSize = 0;               // through the byte after 1Ah
+    size_t DirectorySize = 0;            // from the member count to the last size
     std::vector<ArchiveEntry> Entries;   // member i is Entries[i - 1]
 };
 

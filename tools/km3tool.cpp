@@ -76,4 +76,4 @@ void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
         ToolFail(path + ": cannot write");
 }
 
-}  // namespace km3
+}   // namespace km3

@@ -26,15 +26,15 @@ struct UsageFailure {
 };
 
 // Limits of the stored formats
-constexpr size_t MaxTextLength = 255;          // the program cuts every text here
-constexpr size_t MaxWordLength = 255;          // a dictionary word has one length byte
-constexpr size_t MaxMemberNameLength = 13;     // the program keeps 13 characters of a name
-constexpr size_t MaxDataFileSize = 65535;      // the loader holds a size in 16 bits
-constexpr size_t MaxRecords = 65535;           // the record count is one 16-bit word
-constexpr int MaxWords = 16383;                // a word code holds the number in 14 bits
-constexpr int MaxMembers = 935;                // the program refuses a longer directory
+constexpr size_t MaxTextLength = 255;        // the program cuts every text here
+constexpr size_t MaxWordLength = 255;        // a dictionary word has one length byte
+constexpr size_t MaxMemberNameLength = 13;   // the program keeps 13 characters of a name
+constexpr size_t MaxDataFileSize = 65535;    // the loader holds a size in 16 bits
+constexpr size_t MaxRecords = 65535;         // the record count is one 16-bit word
+constexpr int MaxWords = 16383;              // a word code holds the number in 14 bits
+constexpr int MaxMembers = 935;              // the program refuses a longer directory
 constexpr uint8_t Blank = 32;
-constexpr uint8_t GraveAccent = 0x60;          // a dictionary word holding it is a blank run
+constexpr uint8_t GraveAccent = 0x60;   // a dictionary word holding it is a blank run
 
 extern const char* const ToolVersion;
 

@@ -10,8 +10,8 @@ namespace km3 {
 
 namespace {
 
-constexpr size_t VideoSize = 0x4000;       // the 16 KB the program may write
-constexpr size_t RunStopOffset = 16000;    // a run stops decoding once the offset gets here
+constexpr size_t VideoSize = 0x4000;      // the 16 KB the program may write
+constexpr size_t RunStopOffset = 16000;   // a run stops decoding once the offset gets here
 constexpr size_t MaxShortRun = 31;
 constexpr size_t MaxLongRun = 8191;
 constexpr size_t LiteralPixels = 7;
@@ -111,7 +111,7 @@ long ReadPbmNumber(PbmReader& in) {
     return value;
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<uint8_t> CompressLogo(const LogoPicture& picture) {
     if (picture.size() != LogoPixelCount)
@@ -157,7 +157,8 @@ std::vector<uint8_t> CompressLogo(const LogoPicture& picture) {
             consider(length, 1, cost[i + length]);
         // A long run may stop a few pixels early, so that a literal takes the edge.
         if (longest > MaxShortRun)
-            for (size_t length = std::max(MaxShortRun + 1, longest - LiteralPixels + 1); length <= longest; ++length)
+            for (size_t length = std::max(MaxShortRun + 1, longest - LiteralPixels + 1); length <= longest;
+                 ++length)
                 consider(length, 2, cost[i + length]);
         // A run that ends the decoding is welcome when nothing but dark follows.
         if (nextStop[i] != None && nextStop[i] + 1 >= darkFrom) {
@@ -287,4 +288,4 @@ std::vector<uint8_t> WritePbm(const LogoPicture& picture) {
     return out;
 }
 
-}  // namespace km3
+}   // namespace km3

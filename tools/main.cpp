@@ -37,7 +37,8 @@ void WriteHelp(std::ostream& out) {
     out << "km3tool " << km3::ToolVersion << ": builds and reads the catalogue's archive KM3.DAT\n\n"
         << "Usage:\n";
     for (const VerbRec& verb : Verbs)
-        out << "  " << UsageLine(verb) << std::string(34 - UsageLine(verb).size(), ' ') << verb.Summary << "\n";
+        out << "  " << UsageLine(verb) << std::string(34 - UsageLine(verb).size(), ' ') << verb.Summary
+            << "\n";
     out << "  km3tool --help | --version\n\n"
         << "A data file's source is SRC_DIR/<Name>.txt (Messages.Pro.txt), one record a line;\n"
         << "SRC_DIR/Kelmarn.pbm is the logo, SRC_DIR/<Name>.bin a member copied unchanged.\n"
@@ -55,7 +56,8 @@ void RunVerb(const std::vector<std::string>& args) {
     const VerbRec* verb = FindVerb(args[0]);
     if (!verb)
         throw UsageFailure{"", "unknown verb \"" + args[0] + "\""};
-    size_t wanted = 1 + static_cast<size_t>(std::count(verb->Arguments.begin(), verb->Arguments.end(), ' ')) + 1;
+    size_t wanted =
+        1 + static_cast<size_t>(std::count(verb->Arguments.begin(), verb->Arguments.end(), ' ')) + 1;
     if (args.size() != wanted)
         throw UsageFailure{args[0], args[0] + " takes " + std::to_string(wanted - 1) + " arguments"};
     if (verb->Name == "build")
@@ -70,7 +72,7 @@ void RunVerb(const std::vector<std::string>& args) {
         km3::ExtractLogo(args[1], args[2], std::cout, std::cerr);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -39,7 +39,7 @@ void DropTrailingBlanks(std::string& text) {
         text.pop_back();
 }
 
-}  // namespace
+}   // namespace
 
 std::string ParseSourceLine(std::string_view line, std::string_view fileName, int lineNo) {
     std::string text;
@@ -116,4 +116,4 @@ std::string FormatSourceLine(std::string_view text) {
     return line;
 }
 
-}  // namespace km3
+}   // namespace km3

@@ -47,14 +47,16 @@ std::string PaddedLeft(const std::string& text, size_t width) {
 
 std::string Percent(size_t part, size_t whole) {
     char text[16];
-    std::snprintf(text, sizeof text, "%.1f%%", 100.0 * static_cast<double>(part) / static_cast<double>(whole));
+    std::snprintf(text, sizeof text, "%.1f%%",
+                  100.0 * static_cast<double>(part) / static_cast<double>(whole));
     return text;
 }
 
 // "MESSAGES.PRO      67 records     784 bytes", one line per member built.
 void WriteMemberLine(std::ostream& out, const std::string& name, const std::string& what, size_t size,
                      const std::string& tail = "") {
-    out << Padded(name, 14) << Padded(what, 13) << PaddedLeft(std::to_string(size), 8) << " bytes" << tail << "\n";
+    out << Padded(name, 14) << Padded(what, 13) << PaddedLeft(std::to_string(size), 8) << " bytes" << tail
+        << "\n";
 }
 
 std::string Counted(size_t count, std::string_view what) {
@@ -62,7 +64,8 @@ std::string Counted(size_t count, std::string_view what) {
 }
 
 // Where each member comes from; a name given twice is refused.
-void ClaimName(std::map<std::string, std::string>& claimed, const std::string& name, const std::string& from) {
+void ClaimName(std::map<std::string, std::string>& claimed, const std::string& name,
+               const std::string& from) {
     CheckMemberName(name, from);
     auto [at, added] = claimed.emplace(name, from);
     if (!added)
@@ -73,16 +76,19 @@ std::span<const uint8_t> Bytes(const std::vector<uint8_t>& data) {
     return {data.data(), data.size()};
 }
 
-}  // namespace
+}   // namespace
 
 CatalogSources ReadCatalogSources(const std::string& srcDir, std::ostream& err) {
     std::error_code error;
     if (!fs::is_directory(srcDir, error))
         ToolFail(srcDir + ": not a directory");
     std::vector<fs::path> paths;
-    for (const auto& item : fs::directory_iterator(srcDir, error))
-        if (item.is_regular_file(error))
+    for (const auto& item : fs::directory_iterator(srcDir, error)) {
+        std::error_code itemError;
+        // Editors leave lock and swap files beginning with a dot.
+        if (item.is_regular_file(itemError) && item.path().filename().string().front() != '.')
             paths.push_back(item.path());
+    }
     if (error)
         ToolFail(srcDir + ": cannot read the directory: " + error.message());
     std::sort(paths.begin(), paths.end());
@@ -96,7 +102,8 @@ CatalogSources ReadCatalogSources(const std::string& srcDir, std::ostream& err) 
             sources.Texts.push_back({UpperName(fileName.substr(0, fileName.size() - 4)), shown,
                                      std::string(bytes.begin(), bytes.end())});
         } else if (EndsWith(fileName, ".bin")) {
-            sources.Raws.push_back({UpperName(fileName.substr(0, fileName.size() - 4)), shown, ReadWholeFile(shown)});
+            sources.Raws.push_back(
+                {UpperName(fileName.substr(0, fileName.size() - 4)), shown, ReadWholeFile(shown)});
         } else if (fileName == "Kelmarn.pbm") {
             sources.Logo = ReadPbm(Bytes(ReadWholeFile(shown)), shown);
             sources.LogoFileName = shown;
@@ -107,7 +114,8 @@ CatalogSources ReadCatalogSources(const std::string& srcDir, std::ostream& err) 
     return sources;
 }
 
-std::vector<MemberFile> MakeCatalogMembers(const CatalogSources& sources, std::ostream& out, std::ostream& err) {
+std::vector<MemberFile> MakeCatalogMembers(const CatalogSources& sources, std::ostream& out,
+                                           std::ostream& err) {
     std::map<std::string, std::string> claimed;
     std::string dictionaryName(DictionaryMember);
     std::string logoName(LogoMember);
@@ -131,8 +139,9 @@ std::vector<MemberFile> MakeCatalogMembers(const CatalogSources& sources, std::o
     std::vector<const TextSource*> texts;
     for (const auto& text : sources.Texts)
         texts.push_back(&text);
-    std::sort(texts.begin(), texts.end(),
-              [](const TextSource* a, const TextSource* b) { return ComesBefore(a->MemberName, b->MemberName); });
+    std::sort(texts.begin(), texts.end(), [](const TextSource* a, const TextSource* b) {
+        return ComesBefore(a->MemberName, b->MemberName);
+    });
 
     std::vector<TextFile> files;
     for (const TextSource* text : texts) {
@@ -157,16 +166,19 @@ std::vector<MemberFile> MakeCatalogMembers(const CatalogSources& sources, std::o
                           " device lines");
     }
     if (rawDictionary) {
-        Warn(err, rawDictionary->FileName + ": warning: stored in place of the dictionary built from the texts");
+        Warn(err,
+             rawDictionary->FileName + ": warning: stored in place of the dictionary built from the texts");
     } else {
         members.push_back({dictionaryName, PackDictionary(coded.Words)});
-        WriteMemberLine(out, dictionaryName, Counted(coded.Words.size(), "words"), members.back().Data.size());
+        WriteMemberLine(out, dictionaryName, Counted(coded.Words.size(), "words"),
+                        members.back().Data.size());
     }
     if (sources.Logo) {
         members.push_back({logoName, CompressLogo(*sources.Logo)});
         size_t size = members.back().Data.size();
         WriteMemberLine(out, logoName, "logo", size,
-                        ", " + Percent(size, RawLogoSize) + " of the raw picture's " + std::to_string(RawLogoSize));
+                        ", " + Percent(size, RawLogoSize) + " of the raw picture's " +
+                            std::to_string(RawLogoSize));
     } else if (!claimed.count(logoName)) {
         Warn(err, "warning: no Kelmarn.pbm: the archive gets no logo member, and the program stops at "
                   "start-up on a colour display");
@@ -187,7 +199,8 @@ std::vector<MemberFile> MakeCatalogMembers(const CatalogSources& sources, std::o
     return members;
 }
 
-void BuildCatalog(const std::string& srcDir, const std::string& outPath, std::ostream& out, std::ostream& err) {
+void BuildCatalog(const std::string& srcDir, const std::string& outPath, std::ostream& out,
+                  std::ostream& err) {
     CatalogSources sources = ReadCatalogSources(srcDir, err);
     std::vector<MemberFile> members = MakeCatalogMembers(sources, out, err);
     std::vector<uint8_t> archive = PackArchive(ArchiveHeaderText, members);
@@ -213,16 +226,19 @@ void ListArchive(const std::string& archivePath, std::ostream& out) {
     std::vector<uint8_t> archive = ReadWholeFile(archivePath);
     ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), archivePath);
     out << archivePath << ": " << directory.Entries.size() << " members; header " << directory.HeaderSize
-        << " bytes, directory " << directory.DirectorySize << " bytes, " << archive.size() << " bytes in all\n";
+        << " bytes, directory " << directory.DirectorySize << " bytes, " << archive.size()
+        << " bytes in all\n";
     out << "  No.  Name              Size    Offset\n";
     for (size_t i = 0; i < directory.Entries.size(); ++i) {
         const ArchiveEntry& entry = directory.Entries[i];
         out << PaddedLeft(std::to_string(i + 1), 5) << "  " << Padded(FormatSourceLine(entry.Name), 13)
-            << PaddedLeft(std::to_string(entry.Size), 9) << PaddedLeft(std::to_string(entry.Start), 10) << "\n";
+            << PaddedLeft(std::to_string(entry.Size), 9) << PaddedLeft(std::to_string(entry.Start), 10)
+            << "\n";
     }
 }
 
-void ExtractArchive(const std::string& archivePath, const std::string& dir, std::ostream& out, std::ostream& err) {
+void ExtractArchive(const std::string& archivePath, const std::string& dir, std::ostream& out,
+                    std::ostream& err) {
     std::vector<uint8_t> archive = ReadWholeFile(archivePath);
     ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), archivePath);
     std::error_code error;
@@ -232,7 +248,8 @@ void ExtractArchive(const std::string& archivePath, const std::string& dir, std:
     std::map<std::string, size_t> written;
     for (size_t i = 0; i < directory.Entries.size(); ++i) {
         const ArchiveEntry& entry = directory.Entries[i];
-        std::string which = archivePath + ": member " + std::to_string(i + 1) + " (" + FormatSourceLine(entry.Name) + ")";
+        std::string which =
+            archivePath + ": member " + std::to_string(i + 1) + " (" + FormatSourceLine(entry.Name) + ")";
         if (entry.Name.empty() || entry.Name == "." || entry.Name == ".." ||
             entry.Name.find_first_of(std::string("/\0", 2)) != std::string::npos) {
             Warn(err, which + ": warning: passed over: its name cannot be a file name");
@@ -240,7 +257,8 @@ void ExtractArchive(const std::string& archivePath, const std::string& dir, std:
         }
         auto [at, added] = written.emplace(entry.Name, i + 1);
         if (!added)
-            Warn(err, which + ": warning: replaces member " + std::to_string(at->second) + " of the same name");
+            Warn(err,
+                 which + ": warning: replaces member " + std::to_string(at->second) + " of the same name");
         WriteWholeFile((fs::path(dir) / entry.Name).string(), MemberData(Bytes(archive), entry));
     }
     out << dir << ": " << written.size() << " files written\n";
@@ -262,9 +280,9 @@ std::vector<std::string> DecodeMemberRecords(std::span<const uint8_t> archive, s
     int dictionaryNo = FindMember(directory, DictionaryMember);
     if (dictionaryNo == 0)
         ToolFail(archiveText + ": no dictionary " + std::string(DictionaryMember) + " to decode with");
-    std::vector<std::string> words = UnpackDictionary(
-        MemberData(archive, directory.Entries[static_cast<size_t>(dictionaryNo - 1)]),
-        archiveText + ": " + std::string(DictionaryMember));
+    std::vector<std::string> words =
+        UnpackDictionary(MemberData(archive, directory.Entries[static_cast<size_t>(dictionaryNo - 1)]),
+                         archiveText + ": " + std::string(DictionaryMember));
     std::string label = archiveText + ": " + entry.Name;
     std::vector<RecordCodes> records = UnpackDataFile(MemberData(archive, entry), label);
     std::vector<std::string> texts;
@@ -279,7 +297,8 @@ void DecodeMember(const std::string& archivePath, std::string_view memberName, s
         out << FormatSourceLine(text) << "\n";
 }
 
-void ExtractLogo(const std::string& archivePath, const std::string& pbmPath, std::ostream& out, std::ostream& err) {
+void ExtractLogo(const std::string& archivePath, const std::string& pbmPath, std::ostream& out,
+                 std::ostream& err) {
     std::vector<uint8_t> archive = ReadWholeFile(archivePath);
     ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), archivePath);
     int memberNo = FindMember(directory, LogoMember);
@@ -294,4 +313,4 @@ void ExtractLogo(const std::string& archivePath, const std::string& pbmPath, std
         << " bytes of " << LogoMember << "\n";
 }
 
-}  // namespace km3
+}   // namespace km3

@@ -40,16 +40,20 @@ struct CatalogSources {
 CatalogSources ReadCatalogSources(const std::string& srcDir, std::ostream& err);
 // The members in archive order: data files by data-file number, KELMARN.BIG,
 // then the rest by name. Writes a line per member to out.
-std::vector<MemberFile> MakeCatalogMembers(const CatalogSources& sources, std::ostream& out, std::ostream& err);
+std::vector<MemberFile> MakeCatalogMembers(const CatalogSources& sources, std::ostream& out,
+                                           std::ostream& err);
 // Writes outPath only when everything succeeded, by renaming a finished temporary.
-void BuildCatalog(const std::string& srcDir, const std::string& outPath, std::ostream& out, std::ostream& err);
+void BuildCatalog(const std::string& srcDir, const std::string& outPath, std::ostream& out,
+                  std::ostream& err);
 
 void ListArchive(const std::string& archivePath, std::ostream& out);
-void ExtractArchive(const std::string& archivePath, const std::string& dir, std::ostream& out, std::ostream& err);
+void ExtractArchive(const std::string& archivePath, const std::string& dir, std::ostream& out,
+                    std::ostream& err);
 // The records of a data file, code page 437 bytes, expanded with the archive's PT3.BIG.
 std::vector<std::string> DecodeMemberRecords(std::span<const uint8_t> archive, std::string_view archiveName,
                                              std::string_view memberName);
 void DecodeMember(const std::string& archivePath, std::string_view memberName, std::ostream& out);
-void ExtractLogo(const std::string& archivePath, const std::string& pbmPath, std::ostream& out, std::ostream& err);
+void ExtractLogo(const std::string& archivePath, const std::string& pbmPath, std::ostream& out,
+                 std::ostream& err);
 
 }

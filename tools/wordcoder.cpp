@@ -93,7 +93,8 @@ void EmitBlanks(CoderState& state, size_t count) {
             state.Out->push_back(WordCode(NumberOf(state, BlankRunWord(254)), Ending::Blank));
             count -= 255;
         } else {
-            state.Out->push_back(WordCode(NumberOf(state, BlankRunWord(static_cast<int>(count))), Ending::Nothing));
+            state.Out->push_back(
+                WordCode(NumberOf(state, BlankRunWord(static_cast<int>(count))), Ending::Nothing));
             count = 0;
         }
     }
@@ -137,7 +138,7 @@ uint16_t WordAt(std::span<const uint8_t> data, size_t pos) {
     return static_cast<uint16_t>(data[pos] | (data[pos + 1] << 8));
 }
 
-}  // namespace
+}   // namespace
 
 std::string BlankRunWord(int blanks) {
     std::string word(1, static_cast<char>(GraveAccent));
@@ -238,14 +239,16 @@ std::vector<RecordCodes> UnpackDataFile(std::span<const uint8_t> data, std::stri
     records.reserve(recordCount);
     size_t pos = 2;
     for (int recordNo = 1; recordNo <= recordCount; ++recordNo) {
-        std::string which = name + ": record " + std::to_string(recordNo) + " of " + std::to_string(recordCount);
+        std::string which =
+            name + ": record " + std::to_string(recordNo) + " of " + std::to_string(recordCount);
         if (pos + 2 > data.size())
             ToolFail(which + " lies past the end of the member (" + std::to_string(data.size()) + " bytes)");
         uint16_t codeCount = WordAt(data, pos);
         pos += 2;
         if (pos + 2 * size_t{codeCount} > data.size())
             ToolFail(which + " holds " + std::to_string(codeCount) +
-                     " codes, which run past the end of the member (" + std::to_string(data.size()) + " bytes)");
+                     " codes, which run past the end of the member (" + std::to_string(data.size()) +
+                     " bytes)");
         auto& codes = records.emplace_back();
         for (int i = 0; i < codeCount; ++i, pos += 2)
             codes.push_back(WordAt(data, pos));
@@ -254,7 +257,7 @@ std::vector<RecordCodes> UnpackDataFile(std::span<const uint8_t> data, std::stri
 }
 
 std::string ExpandCodes(const RecordCodes& codes, const std::vector<std::string>& words,
-                         std::string_view memberName, int recordNo) {
+                        std::string_view memberName, int recordNo) {
     static const std::string_view EndingText[] = {" ", ".", ",", ""};
     std::string text;
     auto append = [&text](std::string_view piece) {
@@ -284,4 +287,4 @@ std::string ExpandCodes(const RecordCodes& codes, const std::vector<std::string>
     return text;
 }
 
-}  // namespace km3
+}   // namespace km3

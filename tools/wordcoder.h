@@ -25,8 +25,8 @@ struct TextFile {
 };
 
 struct CodedCatalog {
-    std::vector<std::string> Words;               // word 1 first
-    std::vector<std::vector<RecordCodes>> Files;  // in the order of the TextFiles given
+    std::vector<std::string> Words;                // word 1 first
+    std::vector<std::vector<RecordCodes>> Files;   // in the order of the TextFiles given
 };
 
 // Operations
@@ -48,6 +48,6 @@ std::vector<RecordCodes> UnpackDataFile(std::span<const uint8_t> data, std::stri
 // The program's expansion of one record: word texts with blank runs expanded,
 // endings appended, cut after 255 characters, trailing blanks removed.
 std::string ExpandCodes(const RecordCodes& codes, const std::vector<std::string>& words,
-                         std::string_view memberName, int recordNo);
+                        std::string_view memberName, int recordNo);
 
 }

@@ -5,6 +5,8 @@
 #include "screen/colors.h"
 #include "shell/startup.h"
 #include "shell/usersettings.h"
+#include "devices/devicelist.h"
+#include "devices/search.h"
 #include "printing/document.h"
 #include "texts/texts.h"
 #include "viewer/documents.h"
@@ -23,10 +25,24 @@ void MainMenuAction() {
     case 1: OpenDocument(4, Message(2)); break;
     case 2: OpenDocument(24, Message(64)); break;
     case 3: CurMenu = 6; break;
+    case 4: DeviceSearch(); break;
+    case 5: PartialDeviceSearch(); break;
     default:
         RedrawMenu = false;
         Beep();
         break;
+    }
+}
+
+// Menu 6, the device categories, over menu 1: the list of the chosen category.
+void CategoryMenuAction() {
+    RedrawMenu = true;
+    std::string mark = "~" + std::to_string(SelectedItem());
+    CategoryList(7, mark);
+    if (!F1Pressed && !F4Pressed) {
+        CurMenu = 1;
+        ShowMenu();
+        CurMenu = 6;
     }
 }
 
@@ -114,6 +130,7 @@ void RunMenuAction(uint8_t menu) {
     case 2: SecondMenuAction(); break;
     case 3: ApplyColorScheme(); break;
     case 4: StorePrinterChoice(); break;
+    case 6: CategoryMenuAction(); break;
     case 10: DocumentMenuAction(); break;
     default: Beep(); break;
     }

@@ -1,0 +1,104 @@
+#include "devices/footnotes.h"
+
+#include <algorithm>
+
+#include "platform/machine.h"
+#include "screen/colors.h"
+#include "texts/texts.h"
+
+namespace km3 {
+
+std::vector<char> FootnoteMarkers;
+
+namespace {
+
+constexpr size_t FootnoteLineLength = 57;
+constexpr uint8_t DeviceTableNotes = 13;   // the footnote file of the device table
+
+}  // namespace
+
+void ClearFootnoteMarkers() { FootnoteMarkers.clear(); }
+
+bool MarkerKnown(char letter) {
+    return std::find(FootnoteMarkers.begin(), FootnoteMarkers.end(), letter) != FootnoteMarkers.end();
+}
+
+void DrawMarker(std::string_view text, int column, int row) {
+    size_t p = text.find('~');
+    if (p == std::string_view::npos)
+        return;
+    // Mended: a "~" that ends the value has no letter; it shows as a blank.
+    bool hasLetter = p + 1 < text.size();
+    char letter = hasLetter ? text[p + 1] : ' ';
+    // Mended: letters beyond the ten the block can list are not collected.
+    if (hasLetter && !MarkerKnown(letter) && FootnoteMarkers.size() < MaxFootnotes)
+        FootnoteMarkers.push_back(letter);
+    uint8_t kept = TextAttr();
+    if (kept == 0x0F)
+        SetColors(SlotMap[2], SlotMap[3]);
+    else if (kept == 0x70)
+        SetColors(SlotMap[4], SlotMap[5]);
+    else
+        SetTextColor(SchemeColor(SlotMap[6]));
+    PutAt(column + static_cast<int>(p), row, hasLetter ? std::string{' ', letter} : std::string(" "));
+    SetTextAttr(kept);
+}
+
+void SortMarkers() { std::sort(FootnoteMarkers.begin(), FootnoteMarkers.end()); }
+
+void WriteColoredAt(int col, int row, std::string_view text) {
+    for (char c : text) {
+        switch (static_cast<uint8_t>(c)) {
+        case 2: SetColors(2, 3); break;
+        case 4: SetColors(4, 5); break;
+        case 5: SetColors(1, 5); break;
+        case 8: SetColors(6, 5); break;
+        default:
+            PutAt(col, row, std::string(1, c));
+            ++col;
+            break;
+        }
+    }
+}
+
+void WriteFootnotes(uint8_t footnoteFile, int row, int lastRow) {
+    SortMarkers();
+    SetColors(SlotMap[1], SlotMap[5]);
+    PutAt(1, row, "Footnotes:");
+    size_t k = 0;
+    int r = row + 1;
+    do {
+        std::string line;
+        while (line.size() <= FootnoteLineLength && k < FootnoteMarkers.size()) {
+            char letter = FootnoteMarkers[k];
+            int recordNo = static_cast<uint8_t>(letter) - 96;
+            std::string text = recordNo >= 1 ? GetText(static_cast<uint16_t>(recordNo), footnoteFile) : std::string();
+            line += '\x08';
+            line += letter;
+            line += '\x04';
+            line += '=';
+            line += text;
+            line += ' ';
+            ++k;
+        }
+        // Mended: footnote lines stay above the rows of the status box.
+        if (r <= lastRow)
+            WriteColoredAt(1, r, line);
+        ++r;
+    } while (k < FootnoteMarkers.size());
+}
+
+void ShowFootnotes(uint8_t listFile, int firstRow, int lastRow) {
+    if (firstRow == 19)
+        for (int row = firstRow; row <= lastRow; ++row) {
+            SetCursorPos(1, row);
+            ClearToEndOfLine();
+        }
+    // Mended: a device page opened from a search or a related page has no list file;
+    // its footnotes come from the device table's footnote file as in the list.
+    uint8_t footnoteFile = listFile == 0 ? DeviceTableNotes : static_cast<uint8_t>(listFile + 6);
+    if (!FootnoteMarkers.empty())
+        WriteFootnotes(footnoteFile, firstRow, lastRow);
+}
+
+}  // namespace km3
