@@ -1,0 +1,120 @@
+// The device table: columns, fields, column groups, the category and partial
+// searches, and footnotes.
+
+#include <gtest/gtest.h>
+
+#include "devices/devicelist.h"
+#include "devices/devicetable.h"
+#include "devices/footnotes.h"
+#include "devices/search.h"
+#include "screen/colors.h"
+#include "platform/machine.h"
+#include "testsupport.h"
+
+namespace km3 {
+namespace {
+
+// A heading whose columns have the given widths, each ended by "~".
+std::string Heading(const std::vector<int>& widths) {
+    std::string heading;
+    for (int w : widths)
+        heading += std::string(static_cast<size_t>(w - 1), 'h') + "~";
+    return heading;
+}
+
+TEST(DeviceTable, ColumnsAndFields) {
+    test::LoadTextDisk("columns", {{7, {"Name     ~Type~Value~", "second", "KM1~1    x~y~z", "~0"}}});
+    BuildColumns(7);
+    EXPECT_EQ(ColumnStart[1], 1);
+    EXPECT_EQ(ColumnStart[2], 11);
+    EXPECT_EQ(ColumnStart[3], 16);
+    EXPECT_EQ(ColumnStart[4], 22);
+    EXPECT_EQ(ColumnStart[5], 0);
+    EXPECT_EQ(DeviceRow(1), "Name      Type Value ");
+    EXPECT_EQ(DeviceRow(2), "second");
+    EXPECT_EQ(ColumnWidth(1), 10);
+    EXPECT_EQ(GetField("  abc     xxx", 1), "abc");
+    EXPECT_EQ(GetField("KM1        xyz", 2), "xyz");
+    EXPECT_EQ(GetField("short", 2), "");
+    EXPECT_EQ(GetField("anything at all here and more", 4), "");   // the text after the last "~" is no column
+    EXPECT_EQ(GetField("x", 0), "");
+    EXPECT_EQ(GetField("x", 16), "");
+}
+
+TEST(DeviceTable, GroupsColumnsWithinSixty) {
+    struct Case { std::vector<int> widths; std::vector<int> ends; };
+    const Case cases[] = {
+        {{10, 20, 20, 20}, {1, 4, 4}},             // the second group shows column 1 alone
+        {{9, 15, 15, 15, 15, 15}, {1, 5, 6}},
+        {{10, 20, 20}, {1, 4}},                    // one group runs on to the text after the last "~"
+        {{10, 50, 50, 50}, {1, 3, 4}},          // a column that does not fit still closes its group
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.widths));
+        test::LoadTextDisk("groups", {{7, {Heading(c.widths), "", "~0"}}});
+        BuildColumns(7);
+        GroupColumns();
+        EXPECT_EQ(GroupEnd, c.ends);
+        EXPECT_EQ(GroupCount, static_cast<int>(c.ends.size()) - 1);
+    }
+}
+
+TEST(DeviceTable, SelectsCategoriesAndPartialMatches) {
+    test::LoadTextDisk("select", {{7, {"Name ~Value~", "",
+                                       "KMA1~1  5", "KMA1~2  5", "KMA1~3  5",   // equal lines in three categories
+                                       "KMB2~2  6", "     ~2 cont", "KMC3~1  7", "KMX9~2  9"}}});
+    SelectCategory(7, "~2");
+    EXPECT_EQ(RowCount, 3);   // the last record is never examined
+    EXPECT_EQ(DeviceRow(3), "KMA1    5");
+    EXPECT_EQ(DeviceRow(5), "        cont");
+
+    SearchKey = "A1";
+    EXPECT_TRUE(FindPartial());
+    EXPECT_EQ(RowCount, 1);   // listed once
+    SearchKey = "KM";
+    EXPECT_TRUE(FindPartial());
+    EXPECT_EQ(RowCount, 4);
+    EXPECT_EQ(DeviceRow(6), "KMX9    9");
+    SearchKey = "ZZ";
+    EXPECT_FALSE(FindPartial());
+
+    SearchKey = "KMB2";
+    EXPECT_TRUE(FindExact());
+    EXPECT_EQ(SearchRecord, 6);
+    SearchKey = "KMB";
+    EXPECT_FALSE(FindExact());
+}
+
+TEST(Footnotes, MarksShowAsTheLetterAndAreCollectedOnce) {
+    test::LoadTextDisk("notes", {{13, {"note a", "note b", "note c"}}});
+    ClearScreen();
+    ClearFootnoteMarkers();
+    PutAt(60, 5, "ab~a");
+    DrawMarker("ab~a", 60, 5);
+    EXPECT_EQ(test::ScreenRow(5).substr(59, 4), "ab a");
+    for (const char* value : {"x~c", "y~a", "z~c", "w~b", "end~"})
+        DrawMarker(value, 1, 6);
+    EXPECT_EQ(FootnoteMarkers, (std::vector<char>{'a', 'c', 'b'}));
+    ShowFootnotes(7, 19, 21);
+    EXPECT_EQ(test::ScreenRow(19).substr(0, 10), "Footnotes:");
+    EXPECT_EQ(test::ScreenRow(20).substr(0, 27), "a=note a b=note b c=note c ");
+}
+
+TEST(Footnotes, LinesCloseAtFiftyEightAndStopAtTheLastRow) {
+    std::vector<std::string> texts;
+    for (char c = 'a'; c <= 'l'; ++c)
+        texts.push_back(std::string(15, c));
+    test::LoadTextDisk("notelines", {{13, texts}});
+    ClearScreen();
+    ClearFootnoteMarkers();
+    for (char c = 'a'; c <= 'l'; ++c)
+        DrawMarker(std::string("~") + c, 1, 1);
+    EXPECT_EQ(FootnoteMarkers.size(), 10u);   // an eleventh letter is not collected
+    ShowFootnotes(0, 21, 22);                  // no list file: the device table's notes
+    EXPECT_EQ(test::ScreenRow(22).substr(0, 54), "a=" + std::string(15, 'a') + " b=" + std::string(15, 'b') +
+                                                      " c=" + std::string(15, 'c') + " ");
+    EXPECT_EQ(test::ScreenRow(23).substr(0, 10), std::string(10, ' '));
+}
+
+}  // namespace
+}  // namespace km3
