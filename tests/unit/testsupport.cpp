@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "archive/hugefile.h"
+#include "menus/menus.h"
+#include "screen/colors.h"
 #include "platform/machine.h"
 #include "texts/texts.h"
 
@@ -31,6 +33,10 @@ void StartMachine(int64_t memory, const std::string& keyScript, const std::strin
     if (!dataPath.empty())
         settings.DataPath = dataPath;
     StartTestPlatform(settings, keyScript, NullOut());
+    SetTextAttr(0x07);
+    SchemeNo = 1;
+    NormalPalette();
+    ResetMenus();
 }
 
 int StopStatusOf(const std::function<void()>& fn) {
