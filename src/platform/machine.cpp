@@ -34,6 +34,8 @@ extern "C" void RecordSignal(int signal) { LastSignal = signal; }
 
 // ---- Keyboard ----
 
+void ClearKeyboard() { KeyBuffer.clear(); }
+
 uint8_t ReadKey() {
     if (KeyBuffer.empty())
         Buffer(TheConsole().WaitKey(CurrentView()));

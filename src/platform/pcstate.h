@@ -26,6 +26,7 @@ struct PcState {
 PcState& Pc();
 VideoView CurrentView();
 void ResetVideo(int mode);
+void ClearKeyboard();
 
 // Printer destinations, set up by StartPlatform.
 void StartPrinter(const std::string& destination);

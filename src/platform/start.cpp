@@ -273,6 +273,7 @@ void StartTestPlatform(const PlatformSettings& settings, const std::string& keyS
     Typed.Line = Current.ProgramName;
     Typed.DataOption = Current.DataPath.value_or("");
     Held.clear();
+    ClearKeyboard();
     SetMemoryBudget(Current.Memory);
     ResetVideo(Current.Mono ? 7 : 3);
     StartPrinter(Current.Printer.empty() ? "NONE" : Current.Printer);
