@@ -18,7 +18,9 @@ void StampVersion(std::string& text) {
         text[i] = VersionStamp[i];
 }
 
-void PrintDocument(uint8_t file, uint16_t firstRecord, std::string_view title) {
+namespace {
+
+void PrintHeader(std::string_view title) {
     ShowCheckingPrinter();
     PrintAborted = false;
     PrintFailed = false;
@@ -29,6 +31,9 @@ void PrintDocument(uint8_t file, uint16_t firstRecord, std::string_view title) {
         PrintLine("");
         PrintLine("");
     }
+}
+
+void PrintRecords(uint8_t file, uint16_t firstRecord) {
     for (uint32_t r = firstRecord; r <= TextCount(file) && !PrintingStopped(); ++r) {
         std::string t = GetText(static_cast<uint16_t>(r), file);
         if (file == RequestForm && r == StampRecord)
@@ -37,7 +42,32 @@ void PrintDocument(uint8_t file, uint16_t firstRecord, std::string_view title) {
             break;
         PrintLine(t);
     }
-    if (!PrintingStopped() && file != 2 && file != 3)
+}
+
+}  // namespace
+
+void PrintDocument(uint8_t file, uint16_t firstRecord, std::string_view title) {
+    PrintDocuments({{file, firstRecord}}, title);
+}
+
+void PrintDocuments(const std::vector<std::pair<uint8_t, uint16_t>>& parts, std::string_view title) {
+    PrintHeader(title);
+    for (const auto& [file, first] : parts)
+        PrintRecords(file, first);
+    // An overview leaves the paper to the specification table that follows it.
+    bool overview = !parts.empty() && (parts.back().first == 2 || parts.back().first == 3);
+    if (!PrintingStopped() && !overview)
+        PrintFormFeed();
+}
+
+void PrintPageText(std::string_view title, const std::vector<std::string>& lines) {
+    PrintHeader(title);
+    for (const auto& line : lines) {
+        if (PrintingStopped())
+            break;
+        PrintLine(line);
+    }
+    if (!PrintingStopped())
         PrintFormFeed();
 }
 

@@ -6,6 +6,7 @@
 #include "shell/startup.h"
 #include "shell/usersettings.h"
 #include "devices/devicelist.h"
+#include "devices/family.h"
 #include "devices/search.h"
 #include "printing/document.h"
 #include "texts/texts.h"
@@ -66,6 +67,7 @@ void SecondMenuAction() {
     RedrawMenu = true;
     switch (SelectedItem()) {
     case 1: CurMenu = 4; break;
+    case 2: BuildFamilyList(); break;
     case 3: CurMenu = 10; break;
     case 4: PrintRequestForm(); break;
     case 5: OpenDocument(13, "Disk Copy Instructions"); break;
@@ -131,6 +133,11 @@ void RunMenuAction(uint8_t menu) {
     case 3: ApplyColorScheme(); break;
     case 4: StorePrinterChoice(); break;
     case 6: CategoryMenuAction(); break;
+    case 8:
+        RedrawMenu = true;
+        BuildFamilyMenu(SelectedText());
+        break;
+    case 9: RunFamilyChoice(RedrawMenu, 8); break;
     case 10: DocumentMenuAction(); break;
     default: Beep(); break;
     }

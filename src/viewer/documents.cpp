@@ -27,6 +27,7 @@ void AppendDocument(TextPage& page, uint8_t file, uint16_t& nextSlot, uint16_t a
         page.PageHeight = 18;
     DocFile = file;
     DocFirst = static_cast<uint16_t>(after + 1);
+    page.Documents.emplace_back(DocFile, DocFirst);
     uint16_t sinceHeading = 0;
     uint8_t saved = 0;
     uint8_t h = headingLines;
@@ -104,6 +105,11 @@ void PageKeyLoop(TextPage& page) {
         case ScanF2:
             if (PrintCancel) {
                 PrintCancel = false;
+            } else if (page.PrintsLines) {
+                PrintPageText(page.Title, page.Lines);
+            } else if (page.Documents.size() > 1) {
+                // Mended: a page made of several documents prints all of them.
+                PrintDocuments(page.Documents, page.Title);
             } else {
                 PrintDocument(DocFile, DocFirst, page.Title);
                 if (IsOverviewFile(DocFile))

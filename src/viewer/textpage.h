@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/machine.h"
@@ -26,6 +27,10 @@ struct TextPage {
     uint16_t TopLine = 1;           // the line shown at the top of the current page
     uint16_t FirstLine = 1;
     int BoxLeft = 1, BoxRight = 80, BoxTop = 1, BoxBottom = 25;
+    // What F2 prints: the documents appended to the page (file, first record), or,
+    // for a page filled line by line, its own lines.
+    std::vector<std::pair<uint8_t, uint16_t>> Documents;
+    bool PrintsLines = false;
     MemBlock RecordMemory, ArrayMemory;   // what the record and its line array take
     std::vector<MemBlock> LineMemory;     // one block per line, its length plus one
 };
