@@ -78,6 +78,8 @@ void PresentFrame(int ms);
 uint8_t PrinterSendByte(uint8_t byte);
 uint8_t PrinterInitialise();
 uint8_t PrinterStatus();
+// A printout has ended (or stopped): what the spooler has not had of it goes as one job.
+void PrinterJobEnd();
 void DosPrinterOutput(uint8_t byte);
 
 // ---- Files, matched by name as DOS matched them ----

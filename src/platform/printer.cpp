@@ -71,7 +71,15 @@ bool SendToSpooler(const std::string& job) {
         ::close(pipeEnds[1]);
         return false;
     }
-    std::string text = Cp437ToUtf8(job);
+    // The spooler gets text: code page 437 as UTF-8, line ends and form feeds kept.
+    std::string text;
+    for (char c : job) {
+        uint8_t byte = static_cast<uint8_t>(c);
+        if (byte == 10 || byte == 12 || byte == 13 || byte == 9)
+            text += c;
+        else
+            AppendUtf8(text, Cp437ToUnicode(byte));
+    }
     size_t done = 0;
     while (done < text.size()) {
         ssize_t put = ::write(pipeEnds[1], text.data() + done, text.size() - done);
@@ -104,11 +112,16 @@ void StartPrinter(const std::string& destination) {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-void StopPrinter() {
-    if (Kind == Destination::Spooler && !PendingJob.empty())
-        SendToSpooler(PendingJob);
+void PrinterJobEnd() {
+    if (Kind == Destination::Spooler && !PendingJob.empty()) {
+        std::string job;
+        job.swap(PendingJob);
+        SendToSpooler(job);
+    }
     PendingJob.clear();
 }
+
+void StopPrinter() { PrinterJobEnd(); }
 
 uint8_t PrinterSendByte(uint8_t byte) {
     switch (Kind) {

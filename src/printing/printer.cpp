@@ -79,6 +79,7 @@ void ShowNotReady() {
     while (ReadKey() != 27) {
     }
     RestoreCrt();
+    PrinterJobEnd();
 }
 
 void BiosPrintChar(uint8_t c) {
@@ -159,6 +160,8 @@ void PrintLineEnd() {
 void PrintFormFeed() { PrintChar(12); }
 
 void ShowCheckingPrinter() {
+    // Whatever a stopped printout left for the spooler goes before this one starts.
+    PrinterJobEnd();
     CheckBoxShown = true;
     SaveScreen();
     SetTextBackground(15);
