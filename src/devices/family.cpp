@@ -24,21 +24,8 @@ constexpr FamilyDocument FamilyDocuments[] = {
 
 std::string Message(uint16_t msgNo) { return GetText(msgNo, 1); }
 
-// The message number of a list element: its first two characters as a decimal
-// number; 0 when they are none.
-int ElementNumber(std::string_view element) {
-    std::string_view digits = element.substr(0, 2);
-    size_t pos = digits.find_first_not_of(' ');
-    if (pos == std::string_view::npos)
-        return 0;
-    int value = 0;
-    for (; pos < digits.size(); ++pos) {
-        if (digits[pos] < '0' || digits[pos] > '9')
-            return 0;
-        value = value * 10 + (digits[pos] - '0');
-    }
-    return value;
-}
+// The message number of a list element: its first two characters.
+int ElementNumber(std::string_view element) { return DecimalValue(element.substr(0, 2)); }
 
 }  // namespace
 

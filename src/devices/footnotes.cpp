@@ -47,18 +47,9 @@ void DrawMarker(std::string_view text, int column, int row) {
 void SortMarkers() { std::sort(FootnoteMarkers.begin(), FootnoteMarkers.end()); }
 
 void WriteColoredAt(int col, int row, std::string_view text) {
-    for (char c : text) {
-        switch (static_cast<uint8_t>(c)) {
-        case 2: SetColors(2, 3); break;
-        case 4: SetColors(4, 5); break;
-        case 5: SetColors(1, 5); break;
-        case 8: SetColors(6, 5); break;
-        default:
-            PutAt(col, row, std::string(1, c));
-            ++col;
-            break;
-        }
-    }
+    for (char c : text)
+        if (!ApplyColorByte(static_cast<uint8_t>(c)))
+            PutAt(col++, row, std::string(1, c));
 }
 
 void WriteFootnotes(uint8_t footnoteFile, int row, int lastRow) {

@@ -41,8 +41,8 @@ bool PopupMenu(int menu) {
 
 std::string Message(uint16_t msgNo) { return GetText(msgNo, 1); }
 
-// The decimal value of a text: leading blanks skipped, 0 unless the rest is a
-// whole number.
+}  // namespace
+
 int DecimalValue(std::string_view text) {
     size_t pos = text.find_first_not_of(' ');
     if (pos == std::string_view::npos)
@@ -64,6 +64,8 @@ int DecimalValue(std::string_view text) {
     }
     return static_cast<int>(negative ? -value : value);
 }
+
+namespace {
 
 void CutForScreen(std::string& text) {
     // Mended: a text wider than the screen's box is cut, so that the box stays on it.

@@ -50,6 +50,8 @@ void BuildMenu();
 int WidestText();
 void LayoutMenu();
 int GetNumber(uint16_t recordNo, uint8_t fileNo);
+// The decimal value of a text: leading blanks skipped, 0 unless the rest is a whole number.
+int DecimalValue(std::string_view text);
 MenuRec& CurrentMenu();
 
 // Display and keys

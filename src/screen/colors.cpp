@@ -74,16 +74,20 @@ void SetColors(int fgSlot, int bgSlot) {
     SetTextBackground(SchemeColor(bgSlot) & 0x07);
 }
 
-void WriteColored(std::string_view text) {
-    for (char c : text) {
-        switch (static_cast<uint8_t>(c)) {
-        case 2: SetColors(2, 3); break;
-        case 4: SetColors(4, 5); break;
-        case 5: SetColors(1, 5); break;
-        case 8: SetColors(6, 5); break;
-        default: PutChar(static_cast<uint8_t>(c)); break;
-        }
+bool ApplyColorByte(uint8_t c) {
+    switch (c) {
+    case 2: SetColors(2, 3); return true;
+    case 4: SetColors(4, 5); return true;
+    case 5: SetColors(1, 5); return true;
+    case 8: SetColors(6, 5); return true;
+    default: return false;
     }
+}
+
+void WriteColored(std::string_view text) {
+    for (char c : text)
+        if (!ApplyColorByte(static_cast<uint8_t>(c)))
+            PutChar(static_cast<uint8_t>(c));
 }
 
 void WriteCentered(std::string_view text, int row) {

@@ -24,6 +24,8 @@ extern std::array<uint8_t, 7> SlotMap;   // entries 1 to 6; entry 0 unused
 uint8_t SchemeColor(int slot);           // the current scheme's value of a slot, 1 to 11
 void SetColors(int fgSlot, int bgSlot);
 void WriteColored(std::string_view text);
+// Acts on a colour control byte of coloured text (2, 4, 5, 8); false for any other.
+bool ApplyColorByte(uint8_t c);
 void WriteCentered(std::string_view text, int row);
 void WriteRow(std::string_view text, int row);
 void StatusLine(int msgNo, int& row);
