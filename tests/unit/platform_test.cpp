@@ -93,9 +93,10 @@ TEST(CommandLine, ParsesOptions) {
 
 TEST(CommandLine, HelpNamesEveryOptionAndKey) {
     std::string help = HelpText();
+    std::string printer = DefaultPrinter();
     for (const char* word : {"--data=", "--keys=", "--snap=", "--printer=", "--mono", "--memory=", "--date=", "--logo=",
                              "--help", "--version", "F1", "F2", "F3", "F4", "F5", "Ctrl-V", "ESC", "Enter", "PgUp",
-                             "Home", "KM3.USR", "Exit status", DefaultPrinter().c_str()}) {
+                             "Home", "KM3.USR", "Exit status", printer.c_str()}) {
         SCOPED_TRACE(word);
         EXPECT_NE(help.find(word), std::string::npos);
     }
