@@ -146,6 +146,7 @@ void RelatedPageKeys(TextPage& page) {
         case 71:
         case 79:
             // Home and End put the pointer on the first row of the page they show.
+            DrawPointer(' ');
             key == 71 ? FirstPage(page) : LastPage(page);
             PointerRow = FirstPointerRow;
             DrawPointer('\x10');

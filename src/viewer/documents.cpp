@@ -62,8 +62,12 @@ void OpenDocument(uint8_t file, std::string_view title) {
     AppendDocument(page, file, nextSlot, 0, 0);
     ViewPage(page);
     bool tall = page.LineCount > page.PageHeight;
+    // Mended: a one-page document whose box covered the header box (a page of more
+    // than 15 lines fills rows 1 to 21) redraws the background too, so that the
+    // header does not stay broken under the next menu.
+    bool overHeader = page.BoxTop < 5;
     ReleasePage(page);
-    if (tall)
+    if (tall || overHeader)
         ShowBackground();
 }
 
