@@ -1,6 +1,9 @@
 #include "logocodec.h"
 
 #include "km3tool.h"
+#include "platform/graphics.h"
+
+#include <png.h>
 
 #include <algorithm>
 #include <limits>
@@ -286,6 +289,39 @@ std::vector<uint8_t> WritePbm(const LogoPicture& picture) {
         if (picture[i])
             out[start + i / 8] |= static_cast<uint8_t>(0x80 >> (i % 8));
     return out;
+}
+
+LogoPicture ReadPng(std::span<const uint8_t> bytes, std::string_view fileName) {
+    std::string name(fileName);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0)
+        ToolFail(name + ": not a PNG picture: " + image.message);
+    if (image.width != LogoWidth || image.height != LogoHeight) {
+        std::string size = std::to_string(image.width) + " x " + std::to_string(image.height);
+        png_image_free(&image);
+        ToolFail(name + ": the picture is " + size + " pixels; the logo must be 640 x 200");
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    png_color black{0, 0, 0};
+    if (png_image_finish_read(&image, &black, rgb.data(), 0, nullptr) == 0)
+        ToolFail(name + ": the picture data cannot be read: " + image.message);
+    LogoPicture picture(LogoPixelCount, 0);
+    for (size_t i = 0; i < LogoPixelCount; ++i)
+        picture[i] = std::max({rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]}) >= 128 ? 1 : 0;
+    return picture;
+}
+
+std::vector<uint8_t> WritePng(const LogoPicture& picture) {
+    std::vector<uint8_t> rows(RawLogoSize, 0);
+    for (size_t i = 0; i < LogoPixelCount && i < picture.size(); ++i)
+        if (picture[i])
+            rows[i / 8] |= static_cast<uint8_t>(0x80 >> (i % 8));
+    std::vector<uint8_t> png = EncodePicturePng(rows);
+    if (png.empty())
+        ToolFail("the PNG library could not write the picture");
+    return png;
 }
 
 }   // namespace km3

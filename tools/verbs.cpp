@@ -6,6 +6,7 @@
 #include "wordcoder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -104,11 +105,14 @@ CatalogSources ReadCatalogSources(const std::string& srcDir, std::ostream& err) 
         } else if (EndsWith(fileName, ".bin")) {
             sources.Raws.push_back(
                 {UpperName(fileName.substr(0, fileName.size() - 4)), shown, ReadWholeFile(shown)});
-        } else if (fileName == "Kelmarn.pbm") {
-            sources.Logo = ReadPbm(Bytes(ReadWholeFile(shown)), shown);
+        } else if (fileName == "Kelmarn.pbm" || fileName == "Kelmarn.png") {
+            if (sources.Logo)
+                ToolFail(shown + ": a second logo picture beside " + sources.LogoFileName + "; keep one of them");
+            auto bytes = ReadWholeFile(shown);
+            sources.Logo = EndsWith(fileName, ".pbm") ? ReadPbm(Bytes(bytes), shown) : ReadPng(Bytes(bytes), shown);
             sources.LogoFileName = shown;
-        } else if (EndsWith(fileName, ".pbm")) {
-            Warn(err, shown + ": warning: passed over: the logo's picture must be named Kelmarn.pbm");
+        } else if (EndsWith(fileName, ".pbm") || EndsWith(fileName, ".png")) {
+            Warn(err, shown + ": warning: passed over: the logo's picture must be named Kelmarn.pbm or Kelmarn.png");
         }
     }
     return sources;
@@ -126,7 +130,7 @@ std::vector<MemberFile> MakeCatalogMembers(const CatalogSources& sources, std::o
             ToolFail(text.FileName + ": " + dictionaryName +
                      " is the dictionary, which the build makes from all the texts");
         if (text.MemberName == logoName)
-            ToolFail(text.FileName + ": " + logoName + " is the logo; give its picture as Kelmarn.pbm");
+            ToolFail(text.FileName + ": " + logoName + " is the logo; give its picture as Kelmarn.pbm or Kelmarn.png");
     }
     for (const auto& raw : sources.Raws) {
         ClaimName(claimed, raw.MemberName, raw.FileName);
@@ -180,7 +184,7 @@ std::vector<MemberFile> MakeCatalogMembers(const CatalogSources& sources, std::o
                         ", " + Percent(size, RawLogoSize) + " of the raw picture's " +
                             std::to_string(RawLogoSize));
     } else if (!claimed.count(logoName)) {
-        Warn(err, "warning: no Kelmarn.pbm: the archive gets no logo member, and the program stops at "
+        Warn(err, "warning: no Kelmarn.pbm or Kelmarn.png: the archive gets no logo member, and the program stops at "
                   "start-up on a colour display");
     }
     for (const auto& raw : sources.Raws) {
@@ -297,7 +301,7 @@ void DecodeMember(const std::string& archivePath, std::string_view memberName, s
         out << FormatSourceLine(text) << "\n";
 }
 
-void ExtractLogo(const std::string& archivePath, const std::string& pbmPath, std::ostream& out,
+void ExtractLogo(const std::string& archivePath, const std::string& picturePath, std::ostream& out,
                  std::ostream& err) {
     std::vector<uint8_t> archive = ReadWholeFile(archivePath);
     ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), archivePath);
@@ -308,8 +312,12 @@ void ExtractLogo(const std::string& archivePath, const std::string& pbmPath, std
     if (member.size() >= 4 && (member[2] != 0x04 || member[3] != 0xCB))
         Warn(err, archivePath + ": warning: the logo's signature is not 04h CBh; the program leaves the "
                                 "screen dark");
-    WriteWholeFile(pbmPath, Bytes(WritePbm(DecodeLogo(member))));
-    out << pbmPath << ": " << LogoWidth << " x " << LogoHeight << " pixels from " << member.size()
+    LogoPicture picture = DecodeLogo(member);
+    std::string lowerPath = picturePath;
+    std::transform(lowerPath.begin(), lowerPath.end(), lowerPath.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    WriteWholeFile(picturePath, Bytes(EndsWith(lowerPath, ".pbm") ? WritePbm(picture) : WritePng(picture)));
+    out << picturePath << ": " << LogoWidth << " x " << LogoHeight << " pixels from " << member.size()
         << " bytes of " << LogoMember << "\n";
 }
 

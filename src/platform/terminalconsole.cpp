@@ -13,14 +13,21 @@
 // counts blue as 1, ANSI counts red as 1), one with eight gets intensity as bold, and
 // one with direct colour gets the PC's palette itself. The terminal's palette is never
 // redefined: nothing could promise to put it back as it was.
+//
+// The 640 x 200 picture of the two-colour mode is drawn in the 80 x 25 cells, one
+// cell for 8 x 8 pixels: as braille patterns (160 x 100 dots) in the colour of lit
+// pixels on black, or as "#" where the locale is not UTF-8. The program switches
+// back to text almost at once, so the terminal keeps the picture up for a moment.
 
 #include "platform/terminalconsole.h"
 
 #include "platform/cp437.h"
+#include "platform/graphics.h"
 #include "platform/machine.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -231,13 +238,37 @@ size_t Utf8Length(uint8_t lead) {
 
 // ---- The console ----
 
+class TerminalConsole;
+TerminalConsole* Live = nullptr;   // the terminal console in use, if any
+
 class TerminalConsole final : public Console {
 public:
     TerminalConsole(SCREEN* screen, DisplayModel model, bool utf8)
-        : Screen(screen), Model(model), Utf8(utf8), Decoder(utf8) {}
+        : Screen(screen), Model(model), Utf8(utf8), Decoder(utf8) {
+        Live = this;
+    }
     ~TerminalConsole() override {
         if (!Finished)
             Restore();
+    }
+
+    void HoldPicture(const VideoView& view) {
+        Present(view);
+        if (NoticeShown || !PictureSince)
+            return;
+        auto end = *PictureSince + std::chrono::milliseconds(PictureShowMs);
+        for (;;) {
+            CheckSignal();
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            end - std::chrono::steady_clock::now()).count();
+            if (left <= 0)
+                return;
+            // The key that ends the showing early was meant for the picture only.
+            if (NextKey(static_cast<int>(std::min<decltype(left)>(left, PollMs))))
+                return;
+            if (Continued != 0)
+                Present(view);
+        }
     }
 
     Key WaitKey(const VideoView& view) override {
@@ -323,7 +354,7 @@ private:
 
     void Present(const VideoView& view);
     void ShowNotice(int lines, int cols);
-    void DrawCell(int y, int x, uint8_t ch, uint8_t attr, DisplayModel model);
+    void DrawCell(int y, int x, char32_t glyph, const CellLook& look);
     void ShowCursor(bool shown);
     int PairFor(int foreground, int background);
     void Restore();
@@ -336,7 +367,9 @@ private:
 
     // What the terminal shows now.
     const VideoView* Shown = nullptr;   // the view of the call in progress, for a resize
-    std::array<uint8_t, ScreenBytes> Drawn{};
+    std::array<char32_t, ScreenBytes / 2> DrawnGlyphs{};
+    std::array<uint8_t, ScreenBytes / 2> DrawnAttrs{};
+    std::optional<std::chrono::steady_clock::time_point> PictureSince;   // when the picture was drawn
     bool DrawnValid = false;            // false: everything is drawn anew
     int DrawnLines = -1;
     int DrawnCols = -1;
@@ -385,20 +418,37 @@ void TerminalConsole::Present(const VideoView& view) {
         DrawnBorder = view.Border;
         DrawnModel = model;
     }
-    // The 640 x 200 picture is not drawn yet: the graphics mode shows a blank screen.
-    bool text = view.Mode != 6 && view.Text != nullptr;
+    bool picture = view.Mode == 6 && view.Graphics != nullptr;
+    bool text = !picture && view.Text != nullptr;
+    // Lit pixels on black; a foreground of 0 leaves the picture invisible, as on the PC.
+    auto pictureAttr = static_cast<uint8_t>(view.GraphicsForeground & 0x0F);
+    bool pictureDrawn = false;
     for (size_t cell = 0; cell < ScreenBytes / 2; ++cell) {
-        uint8_t ch = text ? view.Text[2 * cell] : 0x20;
-        uint8_t attr = text ? view.Text[2 * cell + 1] : 0x00;
-        if (!full && Drawn[2 * cell] == ch && Drawn[2 * cell + 1] == attr)
+        int col = static_cast<int>(cell) % ScreenCols;
+        int row = static_cast<int>(cell) / ScreenCols;
+        char32_t glyph = U' ';
+        uint8_t attr = 0x00;
+        if (text) {
+            attr = view.Text[2 * cell + 1];
+            glyph = Utf8 ? Cp437ToUnicode(view.Text[2 * cell])
+                         : static_cast<char32_t>(AsciiStandIn(view.Text[2 * cell]));
+        } else if (picture) {
+            attr = pictureAttr;
+            glyph = PictureGlyph(view.Graphics, col + 1, row + 1, Utf8);
+        }
+        if (!full && DrawnGlyphs[cell] == glyph && DrawnAttrs[cell] == attr)
             continue;
-        Drawn[2 * cell] = ch;
-        Drawn[2 * cell + 1] = attr;
-        DrawCell(place.Top + static_cast<int>(cell) / ScreenCols,
-                 place.Left + static_cast<int>(cell) % ScreenCols, ch, attr, model);
+        DrawnGlyphs[cell] = glyph;
+        DrawnAttrs[cell] = attr;
+        DrawCell(place.Top + row, place.Left + col, glyph, LookOf(attr, model));
         changed = true;
+        pictureDrawn = pictureDrawn || picture;
     }
     DrawnValid = true;
+    if (!picture)
+        PictureSince.reset();
+    else if (pictureDrawn || !PictureSince)
+        PictureSince = std::chrono::steady_clock::now();
 
     bool cursorShown = text && ((view.CursorShape >> 8) & 0x20) == 0;
     int cursorY = place.Top + std::clamp(view.CursorRow, 1, ScreenRows) - 1;
@@ -442,12 +492,10 @@ void TerminalConsole::ShowNotice(int lines, int cols) {
     wrefresh(stdscr);
 }
 
-void TerminalConsole::DrawCell(int y, int x, uint8_t ch, uint8_t attr, DisplayModel model) {
-    CellLook look = LookOf(attr, model);
-    wchar_t glyph[] = {L' ', L'\0'};
+void TerminalConsole::DrawCell(int y, int x, char32_t glyph, const CellLook& look) {
+    wchar_t shown[] = {L' ', L'\0'};
     if (!look.Invisible)
-        glyph[0] = Utf8 ? static_cast<wchar_t>(Cp437ToUnicode(ch))
-                        : static_cast<wchar_t>(AsciiStandIn(ch));
+        shown[0] = static_cast<wchar_t>(glyph);
     attr_t attrs = A_NORMAL;
     if (look.Bold)
         attrs |= A_BOLD;
@@ -459,7 +507,7 @@ void TerminalConsole::DrawCell(int y, int x, uint8_t ch, uint8_t attr, DisplayMo
         attrs |= A_UNDERLINE;
     int pair = look.Foreground >= 0 ? PairFor(look.Foreground, look.Background) : 0;
     cchar_t cell;
-    setcchar(&cell, glyph, attrs, static_cast<short>(pair), &pair);
+    setcchar(&cell, shown, attrs, static_cast<short>(pair), &pair);
     // The terminal's last cell cannot be written without scrolling; ncurses still
     // puts the character there and only reports that the cursor could not move on.
     mvwadd_wch(stdscr, y, x, &cell);
@@ -489,6 +537,8 @@ int TerminalConsole::PairFor(int foreground, int background) {
 
 void TerminalConsole::Restore() {
     Finished = true;
+    if (Live == this)
+        Live = nullptr;
     curs_set(1);
     endwin();
     delscreen(Screen);
@@ -501,6 +551,38 @@ void TerminalConsole::Restore() {
 }   // namespace
 
 // ---- Pure parts ----
+
+char32_t PictureGlyph(const uint8_t* graphics, int col, int row, bool utf8) {
+    std::array<uint8_t, 8> lines{};
+    for (int k = 0; k < 8; ++k)
+        lines[static_cast<size_t>(k)] =
+            graphics[GraphicsRowOffset(8 * (row - 1) + k) + static_cast<size_t>(col - 1)];
+    if (!utf8) {
+        int lit = 0;
+        for (uint8_t line : lines)
+            lit += std::popcount(line);
+        return lit >= 8 ? U'#' : U' ';
+    }
+    // Braille numbers its dots down the left column 1, 2, 3, 7 and down the right
+    // one 4, 5, 6, 8; dot n is bit n - 1 of the pattern.
+    static constexpr std::array<std::array<uint8_t, 2>, 4> DotBits = {{
+        {0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80},
+    }};
+    uint8_t dots = 0;
+    for (size_t dotRow = 0; dotRow < DotBits.size(); ++dotRow) {
+        uint8_t both = lines[2 * dotRow] | lines[2 * dotRow + 1];
+        if ((both & 0xF0) != 0)
+            dots |= DotBits[dotRow][0];
+        if ((both & 0x0F) != 0)
+            dots |= DotBits[dotRow][1];
+    }
+    return dots == 0 ? U' ' : static_cast<char32_t>(0x2800 + dots);
+}
+
+void HoldPictureOnTerminal(const VideoView& view) {
+    if (Live != nullptr)
+        Live->HoldPicture(view);
+}
 
 int TerminalColour(int pcColour, DisplayModel model) {
     int colour = pcColour & 0x0F;

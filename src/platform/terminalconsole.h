@@ -59,6 +59,24 @@ struct ScreenPlace {
 };
 ScreenPlace PlaceScreen(int lines, int cols);
 
+// ---- The 640 x 200 picture ----
+
+// How long the terminal keeps the picture of the two-colour mode up, from when it
+// was drawn, unless a key ends it sooner.
+constexpr int PictureShowMs = 1500;
+
+// The glyph for the 8 x 8 pixels of the picture under text cell (col, row), both
+// counted from 1, out of the interlaced 16 KB buffer. With UTF-8 a braille pattern:
+// each of its 2 x 4 dots stands for 4 x 2 pixels and is raised when any of them is
+// lit, so that strokes one pixel thin stay; a blank when no dot is raised. Without
+// UTF-8 "#" when at least 8 of the 64 pixels are lit, else a blank.
+char32_t PictureGlyph(const uint8_t* graphics, int col, int row, bool utf8);
+
+// The program leaves the two-colour mode: the terminal console, if it is the one in
+// use, shows the picture until PictureShowMs have passed since it was drawn or a key
+// comes; that key is dropped. Nothing happens on the headless console.
+void HoldPictureOnTerminal(const VideoView& view);
+
 // ---- Keys ----
 
 // What wgetch answers when nothing came in time (ncurses' ERR).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/graphics.h"
 #include "platform/pcstate.h"
 
 namespace km3 {
@@ -50,6 +51,9 @@ int GetVideoMode() { return Pc().Mode; }
 void SetVideoMode(int mode) {
     if (mode != 3 && mode != 6 && mode != 7 && mode != 2)
         mode = 3;
+    // The picture of the two-colour mode is still in the buffer until the reset.
+    if (Pc().Mode == 6 && mode != 6)
+        LeaveGraphicsMode();
     ResetVideo(mode);
 }
 
