@@ -1,6 +1,8 @@
 // km3tool: the authoring tool of the catalogue's archive. This file only reads
 // the command line and hands it to a verb; the verbs live in km3toollib.
 
+#include "check.h"
+#include "generate.h"
 #include "km3tool.h"
 #include "verbs.h"
 
@@ -19,14 +21,32 @@ struct VerbRec {
     std::string_view Name;
     std::string_view Arguments;
     std::string_view Summary;
+    std::string_view Details;   // the verb's own help, after its usage line
 };
 
 const VerbRec Verbs[] = {
-    {"build", "SRC_DIR OUT.DAT", "word-code the sources of SRC_DIR into the archive OUT.DAT"},
-    {"list", "ARCHIVE", "list the members: number, name, size and offset"},
-    {"extract", "ARCHIVE DIR", "write every member's bytes to DIR/<name>"},
-    {"decode", "ARCHIVE MEMBER", "print the records of a data file in source form"},
-    {"logo", "ARCHIVE OUT.pbm", "write the logo picture KELMARN.BIG as a PBM file"},
+    {"build", "SRC_DIR OUT.DAT", "word-code the sources of SRC_DIR into the archive OUT.DAT",
+     "Word-codes every SRC_DIR/<Name>.txt into its data file with one shared dictionary\n"
+     "PT3.BIG, compresses SRC_DIR/Kelmarn.pbm (or Kelmarn.png) into KELMARN.BIG, copies\n"
+     "every SRC_DIR/<Name>.bin unchanged, and writes the archive OUT.DAT only when all\n"
+     "succeeded. Refuses what the format cannot hold.\n"},
+    {"list", "ARCHIVE", "list the members: number, name, size and offset",
+     "Prints one line per member of ARCHIVE: its number, name, size and offset.\n"},
+    {"extract", "ARCHIVE DIR", "write every member's bytes to DIR/<name>",
+     "Writes every member of ARCHIVE, unchanged, to DIR/<name as stored>.\n"},
+    {"decode", "ARCHIVE MEMBER", "print the records of a data file in source form",
+     "Prints the records of the data file MEMBER (any letter case) in the source form:\n"
+     "one record a line, control bytes as {N}.\n"},
+    {"logo", "ARCHIVE OUT", "write the logo picture KELMARN.BIG as a PNG (or PBM)",
+     "Decodes the logo as the program draws it and writes the 640 x 200 picture to OUT:\n"
+     "a PBM file when OUT ends in .pbm, otherwise a PNG.\n"},
+    {"check", "ARCHIVE", "report everything in ARCHIVE the program cannot show",
+     "Checks the catalogue against what the program relies on and prints one line per\n"
+     "problem, naming the member and record. Exit status 0 when clean, 1 when not.\n"},
+    {"generate", "OUT_DIR [--seed=N]", "write a catalogue at the format's limits to OUT_DIR",
+     "Writes a synthetic catalogue at the format's limits (files just under 64 KB, a\n"
+     "dictionary of close to 16,383 words, a 500-record device table) as OUT_DIR/KM3.DAT.\n"
+     "The same seed always gives the same archive (default seed 1).\n"},
 };
 
 std::string UsageLine(const VerbRec& verb) {
@@ -37,11 +57,13 @@ void WriteHelp(std::ostream& out) {
     out << "km3tool " << km3::ToolVersion << ": builds and reads the catalogue's archive KM3.DAT\n\n"
         << "Usage:\n";
     for (const VerbRec& verb : Verbs)
-        out << "  " << UsageLine(verb) << std::string(34 - UsageLine(verb).size(), ' ') << verb.Summary
-            << "\n";
-    out << "  km3tool --help | --version\n\n"
+        out << "  " << UsageLine(verb) << std::string(UsageLine(verb).size() < 37 ? 37 - UsageLine(verb).size() : 1, ' ')
+            << verb.Summary << "\n";
+    out << "  km3tool VERB --help                  help on one verb\n"
+        << "  km3tool --help | --version\n\n"
         << "A data file's source is SRC_DIR/<Name>.txt (Messages.Pro.txt), one record a line;\n"
-        << "SRC_DIR/Kelmarn.pbm is the logo, SRC_DIR/<Name>.bin a member copied unchanged.\n"
+        << "SRC_DIR/Kelmarn.pbm (or .png) is the logo, SRC_DIR/<Name>.bin a member copied\n"
+        << "unchanged.\n"
         << "Exit status: 0 done, 1 a fault (\"km3tool: FILE:LINE: ...\"), 2 a wrong command line.\n";
 }
 
@@ -52,14 +74,33 @@ const VerbRec* FindVerb(std::string_view name) {
     return nullptr;
 }
 
-void RunVerb(const std::vector<std::string>& args) {
+uint32_t SeedOf(const std::string& option) {
+    std::string digits = option.substr(7);
+    if (option.rfind("--seed=", 0) != 0 || digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        throw UsageFailure{"generate", "malformed seed \"" + option + "\""};
+    return static_cast<uint32_t>(std::stoul(digits));
+}
+
+int RunVerb(const std::vector<std::string>& args) {
     const VerbRec* verb = FindVerb(args[0]);
     if (!verb)
         throw UsageFailure{"", "unknown verb \"" + args[0] + "\""};
+    if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+        std::cout << "usage: " << UsageLine(*verb) << "\n\n" << verb->Details;
+        return 0;
+    }
+    if (verb->Name == "generate") {
+        if (args.size() != 2 && args.size() != 3)
+            throw UsageFailure{args[0], "generate takes OUT_DIR and an optional --seed=N"};
+        return km3::RunGenerate(args[1], args.size() == 3 ? SeedOf(args[2]) : km3::DefaultGenerateSeed);
+    }
     size_t wanted =
         1 + static_cast<size_t>(std::count(verb->Arguments.begin(), verb->Arguments.end(), ' ')) + 1;
     if (args.size() != wanted)
         throw UsageFailure{args[0], args[0] + " takes " + std::to_string(wanted - 1) + " arguments"};
+    if (verb->Name == "check")
+        return km3::RunCheck(args[1], std::cout);
     if (verb->Name == "build")
         km3::BuildCatalog(args[1], args[2], std::cout, std::cerr);
     else if (verb->Name == "list")
@@ -70,6 +111,7 @@ void RunVerb(const std::vector<std::string>& args) {
         km3::DecodeMember(args[1], args[2], std::cout);
     else if (verb->Name == "logo")
         km3::ExtractLogo(args[1], args[2], std::cout, std::cerr);
+    return 0;
 }
 
 }   // namespace
@@ -87,8 +129,7 @@ int main(int argc, char** argv) {
         }
         if (args.empty())
             throw UsageFailure{"", ""};
-        RunVerb(args);
-        return 0;
+        return RunVerb(args);
     } catch (const UsageFailure& usage) {
         if (!usage.Text.empty())
             std::cerr << "km3tool: " << usage.Text << "\n";

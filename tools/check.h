@@ -1,0 +1,29 @@
+#pragma once
+// The check verb: reads a catalogue archive as the program reads it and lists,
+// one line each, everything in it that the program cannot load or cannot show as
+// meant: missing and damaged members, device lines that do not fit their
+// columns, lookups that find nothing, texts too wide for their box, documents
+// too long for a page, a logo that does not draw whole. A line names the member
+// and, where there is one, the record: "KMDAT3.PRO record 14: ...". The checker
+// never fails: whatever it cannot read becomes a line, and what depends on it is
+// passed over.
+
+#include <cstdint>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace km3 {
+
+// Operations
+// The problems of the archive's bytes, in the order they were found; empty when
+// the catalogue is clean. archiveName names the archive in the lines about its
+// directory.
+std::vector<std::string> CheckCatalog(std::span<const uint8_t> archive, std::string_view archiveName);
+// Writes one line per problem to out, or "ARCHIVE: no problems found"; returns
+// 0 when clean, 1 when not (an archive that cannot be read included).
+int RunCheck(const std::string& archivePath, std::ostream& out);
+
+}
