@@ -237,6 +237,7 @@ void CursorDown(bool& redraw) {
 uint16_t MarkedRow() { return static_cast<uint16_t>(PageFirst + CursorPos - 3); }
 
 void SelectCategory(uint8_t file, std::string_view mark) {
+    // Mended: the list holds every matching line, not only the first 98.
     RowCount = 0;
     DeviceRows.resize(3);
     uint16_t count = TextCount(file);
@@ -252,6 +253,7 @@ void SelectCategory(uint8_t file, std::string_view mark) {
     }
 }
 
+// Mended: a heading may need any number of column groups.
 void GroupColumns() {
     auto start = [](int k) { return (k >= 1 && k <= 15) ? ColumnStart[static_cast<size_t>(k)] : 0; };
     GroupEnd.assign(1, 1);

@@ -145,7 +145,8 @@ void RelatedPageKeys(TextPage& page) {
         case 60: PrintScreen(); break;
         case 71:
         case 79:
-            // Home and End put the pointer on the first row of the page they show.
+            // Mended: Home and End put the pointer on the first row of the page they
+            // show, as PgUp and PgDn do.
             DrawPointer(' ');
             key == 71 ? FirstPage(page) : LastPage(page);
             PointerRow = FirstPointerRow;

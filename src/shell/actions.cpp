@@ -113,8 +113,8 @@ void StorePrinterChoice() {
     int item = SelectedItem();
     PrinterOptionA = item == 2 ? 1 : 0;
     PrinterOptionB = item == 3 ? 1 : 0;
-    // The printer menu does what its items say: the second sends the screen's
-    // characters as they are, the third goes through the DOS printer output.
+    // Mended: the printer menu does what its items say: the second sends the
+    // screen's characters as they are, the third goes through the DOS printer output.
     NoTranslate = item == 2;
     UseDosPrinter = item == 3;
 }

@@ -1,6 +1,9 @@
 // The program's entry: every end, normal or not, comes back here as a ProgramEnd,
 // runs the end-of-program steps newest first, and gives the terminal back before
 // the held messages are written to standard error.
+// Mended: the process status tells success from failure (0 after the Exit item, 1
+// after a stop on an error), where the DOS program ended with 1 after Exit and 0
+// after several fatal stops.
 
 #include <exception>
 #include <new>

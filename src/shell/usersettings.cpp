@@ -38,8 +38,8 @@ bool ReadFrom(const std::string& name) {
     return true;
 }
 
-// The bytes go to a temporary file beside the settings file first, which then takes
-// its place: a write that is cut short never leaves a damaged settings file.
+// Mended: the bytes go to a temporary file beside the settings file first, which
+// then takes its place: a write that is cut short never leaves a damaged file.
 bool WriteTo(const std::string& name) {
     if (name.empty())
         return false;
