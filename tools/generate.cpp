@@ -28,7 +28,6 @@
 #include <array>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <set>
 #include <string_view>
 #include <unordered_set>
@@ -317,7 +316,6 @@ struct DeviceRec {
     uint8_t OverviewFile = 2;
     int OverviewStart = 0;          // the record of its View file after which the overview starts
     std::vector<int> Literature;    // literature entries, 0-based; empty: no cross-reference
-    bool Note = false;
 };
 
 struct TableLine {
@@ -438,7 +436,9 @@ std::string KeyFeature(Rng& rng, int category) {
     case 4: return Pick(rng, {"RS-232", "RS-422", "RS-485", "V.35"}) + " " + Pick(rng, {"2/2", "4/0", "0/4", "3/5"});
     case 5: return Pick(rng, {"1 MHz", "3 MHz", "10 MHz", "50 MHz"}) + " GBW";
     case 6: return Pick(rng, {"100 mA", "250 mA", "500 mA", "1 A", "3 A"}) + " out";
-    case 7: return Pick(rng, {"300 bd", "1200 bd", "2400 bd", "DTMF", "CCITT"}) + " " + Pick(rng, {"V.21", "V.22", "V.23", "Q.23"});
+    case 7:
+        return Pick(rng, {"300 bd", "1200 bd", "2400 bd", "DTMF", "CCITT"}) + " " +
+               Pick(rng, {"V.21", "V.22", "V.23", "Q.23"});
     default: return Pick(rng, {"16", "22", "32", "64"}) + " macrocells";
     }
 }
@@ -559,8 +559,10 @@ LineValues DeviceValues(Rng& rng, const Catalogue& cat, const TableLine& line) {
 
 std::string JoinCells(const LineValues& v, int from, int to) {
     std::string text;
-    for (int c = from; c <= to; ++c)
-        text += c == ColumnCount ? v.Values[static_cast<size_t>(c)] : Cell(v.Values[static_cast<size_t>(c)], Columns[c - 1].Width);
+    for (int c = from; c <= to; ++c) {
+        const std::string& value = v.Values[static_cast<size_t>(c)];
+        text += c == ColumnCount ? value : Cell(value, Columns[c - 1].Width);
+    }
     return text;
 }
 
@@ -575,11 +577,8 @@ std::vector<std::string> DeviceTable(Catalogue& cat, Filler& filler) {
     // The description keeps two blanks before the next column, so that its padding
     // is one blank-run code however much filler it holds.
     constexpr int DescriptionRoom = Columns[DescriptionColumn - 1].Width - 2;
-    std::vector<int> baseCodes;
-    for (const auto& v : values) {
-        baseCodes.push_back(CodesOf(JoinCells(v, 1, ColumnCount)));
-        budget -= baseCodes.back();
-    }
+    for (const auto& v : values)
+        budget -= CodesOf(JoinCells(v, 1, ColumnCount));
     for (size_t i = 0; i < values.size(); ++i) {
         LineValues& v = values[i];
         if (!cat.Lines[i].Continuation) {
@@ -644,13 +643,15 @@ const std::string_view MessageTexts[] = {
     "Programmable Logic",
     "KELMARN SEMICONDUCTOR CORPORATION              Interactive Product Catalogue",
     "Limit Edition, 497 device lines      Memory \xFA Controllers \xFA Linear \xFA Logic",
-    "\x05" "F1\x04 Main Menu    \x05" "F2\x04 Print    \x05" "F4\x04 Services and Exit    \x05" "ESC\x04 Previous Screen",
+    "\x05" "F1\x04 Main Menu    \x05" "F2\x04 Print    \x05" "F4\x04 Services and Exit    \x05"
+    "ESC\x04 Previous Screen",
     "\x05\x18\x19\x04 Move  \x05" "Enter\x04 Select  \x05" "F1\x04 Main Menu  \x05" "F2\x04 Print Screen  \x05"
     "F3\x04 Colors  \x05" "ESC\x04 Back",
     "\x05\x18\x19\x04 Move  \x05" "Enter\x04 Select  \x05" "F2\x04 Print Screen  \x05" "F3\x04 Colors  \x05"
     "ESC\x04 Services and Exit",
     "\x05PgUp\x04 Previous Page    \x05PgDn\x04 Next Page    \x05Home\x04 First Page    \x05" "End\x04 Last Page",
-    "\x05\x18\x19\x04 Choose  \x05" "Enter\x04 Device Page  \x05PgUp PgDn\x04 More Devices  \x05\x1B\x1A\x04 More Columns",
+    "\x05\x18\x19\x04 Choose  \x05" "Enter\x04 Device Page  \x05PgUp PgDn\x04 More Devices  \x05\x1B\x1A\x04"
+    " More Columns",
     "Nonvolatile Memories",
     "8-Bit Microcontrollers",
     "Data Converters",
@@ -855,11 +856,13 @@ void LiteratureKeys(Catalogue& cat) {
 }
 
 std::string CrossReference(const Catalogue& cat, const DeviceRec& device) {
-    // The name, two separators, then the items; every item after the first keeps
-    // the blank after its comma, which the literature list's records begin with.
-    std::string text = device.Name + "  " + (device.Note ? "Note:, " : "");
-    for (size_t k = 0; k < device.Literature.size(); ++k)
-        text += (k == 0 ? "" : ", ") + cat.LiteratureKeys[static_cast<size_t>(device.Literature[k])];
+    // The name, two separators, the note item, then the literature numbers, each
+    // with the blank after its comma: the literature list's records begin with a
+    // blank, and so every number is found where its record begins. (The first item
+    // of a list can never begin with a blank, hence the note first.)
+    std::string text = device.Name + "  Note:";
+    for (int entry : device.Literature)
+        text += ", " + cat.LiteratureKeys[static_cast<size_t>(entry)];
     return text;
 }
 
@@ -867,18 +870,17 @@ void CrossReferences(Catalogue& cat) {
     Rng rng = Stream(cat.Seed, 15);
     std::vector<size_t> listed;
     for (size_t d = 0; d < cat.Devices.size(); ++d)
-        // One device in ten has no literature; KM40A17 always has, or its look-up
+        // One device in 25 has no literature; KM40A17 always has, or its look-up
         // would find the entry of KM40A17L.
-        if (Below(rng, 10) != 0 || cat.Devices[d].Name == "KM40A17")
+        if (Below(rng, 25) != 0 || cat.Devices[d].Name == "KM40A17")
             listed.push_back(d);
     long budget = static_cast<long>(LimitFileSize - 2) / 2 - static_cast<long>(listed.size());
     for (size_t i = 0; i < listed.size(); ++i) {
         DeviceRec& device = cat.Devices[listed[i]];
-        device.Note = Below(rng, 3) == 0;
         long share = budget / static_cast<long>(listed.size() - i);
         device.Literature.clear();
         std::set<int> chosen;
-        while (static_cast<int>(device.Literature.size()) < MaxLiteratureItems - (device.Note ? 1 : 0)) {
+        while (static_cast<int>(device.Literature.size()) < MaxLiteratureItems - 1) {
             int entry = Below(rng, LiteratureEntries);
             if (chosen.count(entry))
                 continue;

@@ -1,6 +1,7 @@
 #include "texts/texts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "archive/hugefile.h"
@@ -131,36 +132,50 @@ bool ValidFile(uint8_t fileNo) { return fileNo >= 1 && fileNo <= LoadedFiles && 
 
 }  // namespace
 
+// The text is put together in a buffer of the 255 characters it may keep and
+// made a string once: every look-up of the catalogue (searches, documents, lists)
+// expands records by the thousand, and on a catalogue at its limits a word-by-word
+// string per code made a literature page take 5 ms.
 std::string ExpandRecord(ByteSpan file, size_t recordPos, ByteSpan dictionary,
                          const std::vector<uint16_t>& wordIndex) {
-    std::string result;
     size_t words = file.Size / 2;
     if (recordPos >= words)
-        return result;
+        return std::string();
+    char text[MaxText];
+    size_t length = 0;
+    auto append = [&](const char* piece, size_t count) {
+        count = std::min(count, MaxText - length);
+        std::memcpy(text + length, piece, count);
+        length += count;
+    };
     size_t n = WordAt(file.Data, recordPos);
-    for (size_t i = 1; i <= n && recordPos + i < words; ++i) {
+    // Once 255 characters stand, nothing more can be kept.
+    for (size_t i = 1; i <= n && recordPos + i < words && length < MaxText; ++i) {
         uint16_t code = WordAt(file.Data, recordPos + i);
         uint16_t wordNo = code & 0x3FFF;
-        std::string word;
         if (wordNo != 0 && wordNo < wordIndex.size() && wordIndex[wordNo] < dictionary.Size) {
             size_t offset = wordIndex[wordNo];
-            size_t length = std::min<size_t>(dictionary.Data[offset], dictionary.Size - offset - 1);
-            word.assign(reinterpret_cast<const char*>(dictionary.Data + offset + 1), length);
+            size_t wordLength = std::min<size_t>(dictionary.Data[offset], dictionary.Size - offset - 1);
+            const char* word = reinterpret_cast<const char*>(dictionary.Data + offset + 1);
+            if (std::memchr(word, '`', wordLength) != nullptr) {
+                // A blank run: the code of its second character, less one, is the number
+                // of blanks. A run word too short to have a second character gives none.
+                int k = wordLength >= 2 ? static_cast<uint8_t>(word[1]) : 0;
+                size_t count = k >= 2 ? static_cast<size_t>(k - 1) : 0;
+                count = std::min(count, MaxText - length);
+                std::memset(text + length, ' ', count);
+                length += count;
+            } else {
+                append(word, wordLength);
+            }
         }
-        if (word.find('`') != std::string::npos) {
-            // A blank run: the code of its second character, less one, is the number
-            // of blanks. A run word too short to have a second character gives none.
-            int k = word.size() >= 2 ? static_cast<uint8_t>(word[1]) : 0;
-            word.assign(k >= 2 ? static_cast<size_t>(k - 1) : 0, ' ');
-        }
-        static const char* const Endings[] = {" ", ".", ",", ""};
-        word += Endings[code >> 14];
-        if (result.size() < MaxText)
-            result.append(word, 0, MaxText - result.size());
+        static const char Endings[] = {' ', '.', ',', 0};
+        if ((code >> 14) != 3)
+            append(&Endings[code >> 14], 1);
     }
-    while (!result.empty() && result.back() == ' ')
-        result.pop_back();
-    return result;
+    while (length > 0 && text[length - 1] == ' ')
+        --length;
+    return std::string(text, length);
 }
 
 MemBlock RequireMemory(int64_t size) {
