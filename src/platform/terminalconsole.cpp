@@ -30,6 +30,7 @@
 #include <bit>
 #include <chrono>
 #include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -355,6 +356,11 @@ private:
     void Present(const VideoView& view);
     void ShowNotice(int lines, int cols);
     void DrawCell(int y, int x, char32_t glyph, const CellLook& look);
+    void SendCell(std::string& out, int y, int x, char32_t glyph, const CellLook& look);
+    void SendLook(std::string& out, const CellLook& look);
+    void SendMove(std::string& out, int y, int x);
+    void SendOut(const std::string& out);
+    void HandBackToCurses();
     void ShowCursor(bool shown);
     int PairFor(int foreground, int background);
     void Restore();
@@ -380,6 +386,12 @@ private:
     int CursorVisibility = -1;          // as last given to curs_set; -1 before the first
     bool NoticeShown = false;           // the "too small" notice stands instead of the screen
 
+    // What the terminal itself is at after the console's own writes: its colours and
+    // attributes, and where its cursor stands; unknown after ncurses has drawn.
+    std::optional<CellLook> TerminalLook;
+    int TerminalY = -1;
+    int TerminalX = -1;
+
     std::map<std::pair<int, int>, int> Pairs;   // (foreground, background) to colour pair
     int NextPair = 1;
 };
@@ -401,8 +413,8 @@ void TerminalConsole::Present(const VideoView& view) {
     DisplayModel model = view.Mode == 7 ? DisplayModel::Mono : Model;
     bool full = !DrawnValid || NoticeShown || lines != DrawnLines || cols != DrawnCols ||
                 view.Border != DrawnBorder || model != DrawnModel;
-    bool changed = full;
     if (full) {
+        HandBackToCurses();
         // Around the PC screen lies its border, in the border colour where colours exist.
         int border = TerminalColour(view.Border & 0x0F, model);
         int pair = border >= 0 ? PairFor(border, border) : 0;
@@ -423,6 +435,7 @@ void TerminalConsole::Present(const VideoView& view) {
     // Lit pixels on black; a foreground of 0 leaves the picture invisible, as on the PC.
     auto pictureAttr = static_cast<uint8_t>(view.GraphicsForeground & 0x0F);
     bool pictureDrawn = false;
+    std::string output;   // the changes of an update, sent in one write
     for (size_t cell = 0; cell < ScreenBytes / 2; ++cell) {
         int col = static_cast<int>(cell) % ScreenCols;
         int row = static_cast<int>(cell) / ScreenCols;
@@ -438,10 +451,20 @@ void TerminalConsole::Present(const VideoView& view) {
         }
         if (!full && DrawnGlyphs[cell] == glyph && DrawnAttrs[cell] == attr)
             continue;
+        // A gap of a few unchanged cells on the row is cheaper sent again than jumped.
+        if (!full && TerminalY == place.Top + row && TerminalX >= 0) {
+            int gap = place.Left + col - TerminalX;
+            for (int k = gap > 0 && gap <= 4 ? gap : 0; k > 0; --k) {
+                size_t same = cell - static_cast<size_t>(k);
+                SendCell(output, TerminalY, TerminalX, DrawnGlyphs[same], LookOf(DrawnAttrs[same], model));
+            }
+        }
         DrawnGlyphs[cell] = glyph;
         DrawnAttrs[cell] = attr;
-        DrawCell(place.Top + row, place.Left + col, glyph, LookOf(attr, model));
-        changed = true;
+        if (full)
+            DrawCell(place.Top + row, place.Left + col, glyph, LookOf(attr, model));
+        else
+            SendCell(output, place.Top + row, place.Left + col, glyph, LookOf(attr, model));
         pictureDrawn = pictureDrawn || picture;
     }
     DrawnValid = true;
@@ -453,17 +476,124 @@ void TerminalConsole::Present(const VideoView& view) {
     bool cursorShown = text && ((view.CursorShape >> 8) & 0x20) == 0;
     int cursorY = place.Top + std::clamp(view.CursorRow, 1, ScreenRows) - 1;
     int cursorX = place.Left + std::clamp(view.CursorCol, 1, ScreenCols) - 1;
-    if (cursorShown != (CursorVisibility > 0))
-        changed = true;
     ShowCursor(cursorShown);
-    if (cursorShown && (changed || cursorY != DrawnCursorY || cursorX != DrawnCursorX)) {
-        wmove(stdscr, cursorY, cursorX);
-        DrawnCursorY = cursorY;
-        DrawnCursorX = cursorX;
-        changed = true;
-    }
-    if (changed)
+    if (full) {
+        if (cursorShown)
+            wmove(stdscr, cursorY, cursorX);
+        DrawnCursorY = cursorShown ? cursorY : -1;
+        DrawnCursorX = cursorShown ? cursorX : -1;
         wrefresh(stdscr);
+        return;
+    }
+    if (cursorShown && (TerminalY != cursorY || TerminalX != cursorX))
+        SendMove(output, cursorY, cursorX);
+    DrawnCursorY = cursorShown ? cursorY : -1;
+    DrawnCursorX = cursorShown ? cursorX : -1;
+    SendOut(output);
+}
+
+// The cells of an update go straight to the terminal: ncurses would end every update
+// with a full reset of the attributes and, on some versions, flush its output after
+// every cursor move, which multiplies the bytes and the writes of a small change.
+// A full repaint still goes through ncurses, which then knows the screen again.
+void TerminalConsole::SendCell(std::string& out, int y, int x, char32_t glyph, const CellLook& look) {
+    if (y != TerminalY || x != TerminalX)
+        SendMove(out, y, x);
+    SendLook(out, look);
+    AppendUtf8(out, look.Invisible ? U' ' : glyph);
+    // After the terminal's last column the cursor's place is the terminal's own affair.
+    TerminalX = x + 1 < getmaxx(stdscr) ? x + 1 : -1;
+}
+
+// A capability of the terminal's description; nullptr when it has none.
+const char* Capability(const char* name) {
+    char* value = tigetstr(name);
+    return (value == nullptr || value == reinterpret_cast<char*>(-1)) ? nullptr : value;
+}
+
+void TerminalConsole::SendLook(std::string& out, const CellLook& look) {
+    auto sameAttributes = [](const CellLook& a, const CellLook& b) {
+        return a.Bold == b.Bold && a.Blink == b.Blink && a.Reverse == b.Reverse && a.Underline == b.Underline;
+    };
+    auto cap = [&out](const char* value) {
+        if (value != nullptr)
+            out += value;
+    };
+    auto param = [&out](const char* name, int value) {
+        if (const char* format = Capability(name))
+            if (const char* sequence = tiparm(format, value))
+                out += sequence;
+    };
+    bool reset = !TerminalLook || !sameAttributes(*TerminalLook, look) ||
+                 (look.Foreground < 0) != (TerminalLook->Foreground < 0) ||
+                 (look.Background < 0) != (TerminalLook->Background < 0);
+    if (reset) {
+        cap(Capability("sgr0"));
+        if (look.Bold)
+            cap(Capability("bold"));
+        if (look.Blink)
+            cap(Capability("blink"));
+        if (look.Reverse)
+            cap(Capability("rev"));
+        if (look.Underline)
+            cap(Capability("smul"));
+    }
+    std::string colours;
+    std::swap(colours, out);
+    if (look.Foreground >= 0 && (reset || TerminalLook->Foreground != look.Foreground))
+        param("setaf", look.Foreground);
+    std::string foreground;
+    std::swap(foreground, out);
+    if (look.Background >= 0 && (reset || TerminalLook->Background != look.Background))
+        param("setab", look.Background);
+    std::string background;
+    std::swap(background, out);
+    out = std::move(colours);
+    // Two ANSI colour sequences in a row are sent as one: ESC [ a ; b m.
+    auto ansi = [](const std::string& sequence) {
+        return sequence.size() > 3 && sequence.compare(0, 2, "\x1b[") == 0 && sequence.back() == 'm' &&
+               sequence.find_first_not_of("0123456789;", 2) == sequence.size() - 1;
+    };
+    if (ansi(foreground) && ansi(background))
+        out += foreground.substr(0, foreground.size() - 1) + ";" + background.substr(2);
+    else
+        out += foreground + background;
+    TerminalLook = look;
+}
+
+void TerminalConsole::SendMove(std::string& out, int y, int x) {
+    if (const char* format = Capability("cup"))
+        if (const char* sequence = tiparm(format, y, x))
+            out += sequence;
+    TerminalY = y;
+    TerminalX = x;
+}
+
+void TerminalConsole::SendOut(const std::string& out) {
+    if (out.empty())
+        return;
+    std::fflush(stdout);
+    size_t done = 0;
+    while (done < out.size()) {
+        ssize_t put = write(TerminalFd, out.data() + done, out.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            break;
+        done += static_cast<size_t>(put);
+    }
+}
+
+// Before ncurses draws again: the terminal's attributes back to normal, as ncurses
+// believes them after its own updates.
+void TerminalConsole::HandBackToCurses() {
+    if (TerminalLook) {
+        const char* reset = Capability("sgr0");
+        SendOut(reset != nullptr ? reset : "");
+    }
+    TerminalLook.reset();
+    TerminalY = -1;
+    TerminalX = -1;
 }
 
 void TerminalConsole::ShowNotice(int lines, int cols) {
