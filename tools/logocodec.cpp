@@ -281,10 +281,10 @@ LogoPicture ReadPbm(std::span<const uint8_t> bytes, std::string_view fileName) {
 }
 
 std::vector<uint8_t> WritePbm(const LogoPicture& picture) {
-    std::string head = "P4\n640 200\n";
-    std::vector<uint8_t> out(head.begin(), head.end());
-    size_t start = out.size();
-    out.resize(start + RawLogoSize, 0);
+    const std::string_view head = "P4\n640 200\n";
+    std::vector<uint8_t> out(head.size() + RawLogoSize, 0);
+    std::copy(head.begin(), head.end(), out.begin());
+    size_t start = head.size();
     for (size_t i = 0; i < LogoPixelCount && i < picture.size(); ++i)
         if (picture[i])
             out[start + i / 8] |= static_cast<uint8_t>(0x80 >> (i % 8));
