@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "archive/hugefile.h"
 #include "devices/devicepage.h"
@@ -60,6 +61,22 @@ uint8_t ParentMenu(uint8_t menu) {
     }
 }
 
+// A check of debug builds (and of any build compiled with KM3_CHECK_SAVESTACK):
+// whenever a main menu is current at the top of a pass, every screen saved below
+// it has been put back or dropped. A screen left on the stack there would be put
+// back over a later screen or make a later restore find the wrong one.
+#if !defined(NDEBUG) || defined(KM3_CHECK_SAVESTACK)
+void CheckSaveStack() {
+    if ((CurMenu == 1 || CurMenu == 2) && SaveStackDepth() != 0) {
+        std::fprintf(stderr, "km3: debug check: %zu saved screens left on the stack at main menu %d\n",
+                     SaveStackDepth(), static_cast<int>(CurMenu));
+        std::abort();
+    }
+}
+#else
+void CheckSaveStack() {}
+#endif
+
 }  // namespace
 
 void OpenSchemeMenu() {
@@ -75,6 +92,7 @@ void OpenSchemeMenu() {
 void MainLoop() {
     ShowBackground();
     for (;;) {
+        CheckSaveStack();
         if (RedrawMenu)
             ShowMenu();
         bool extended = GetKey(LastKey);
