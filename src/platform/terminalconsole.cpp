@@ -956,7 +956,8 @@ std::vector<Key> DecodeKeys(const std::vector<int>& codes, bool utf8) {
 
 std::unique_ptr<Console> MakeTerminalConsole(bool mono) {
     if (isatty(STDIN_FILENO) == 0 || isatty(TerminalFd) == 0) {
-        HoldMessage("km3: the terminal console needs a terminal on standard input and output");
+        HoldMessage("km3: standard input and output are not a terminal; to run without one, give a key "
+                    "script with --keys=FILE (see km3 --help)");
         EndProgram(0, 1);
     }
     ModesSaved = tcgetattr(TerminalFd, &SavedModes) == 0;
@@ -968,11 +969,26 @@ std::unique_ptr<Console> MakeTerminalConsole(bool mono) {
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
         const char* term = std::getenv("TERM");
-        HoldMessage("km3: cannot use the terminal type \"" +
-                    std::string(term != nullptr ? term : "") + "\"");
+        if (term == nullptr || *term == '\0')
+            HoldMessage("km3: TERM is not set; set it to your terminal's type, for example TERM=xterm-256color");
+        else
+            HoldMessage("km3: cannot use the terminal type \"" + std::string(term) +
+                        "\" (no terminfo entry for it; set TERM to your terminal's type)");
         EndProgram(0, 1);
     }
     set_term(screen);
+    // A terminal that cannot place its cursor cannot show the PC screen.
+    char* placing = tigetstr("cup");
+    if (placing == nullptr || placing == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(screen);
+        if (ModesSaved)
+            tcsetattr(TerminalFd, TCSADRAIN, &SavedModes);
+        const char* term = std::getenv("TERM");
+        HoldMessage("km3: the terminal type \"" + std::string(term != nullptr ? term : "") +
+                    "\" cannot place the cursor; km3 needs one such as xterm-256color");
+        EndProgram(0, 1);
+    }
     if (userDelay == nullptr || *userDelay == '\0')
         set_escdelay(EscapeDelayMs);
     cbreak();
