@@ -119,15 +119,7 @@ std::string UpperName(std::string_view name) {
     return upper;
 }
 
-void HugeFileError(std::string_view text) {
-    std::string line = "*** Error: HugeFile: " + std::string(text);
-    NewLine();
-    PutText(line);
-    NewLine();
-    NewLine();
-    HoldMessage(line);
-    EndProgram(1, 1);
-}
+void HugeFileError(std::string_view text) { StopWithReport("*** Error: HugeFile: " + std::string(text)); }
 
 void StartHugeFile() {
     RegisterEndStep([](const ProgramEnd&) { CloseArchive(); });

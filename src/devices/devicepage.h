@@ -16,7 +16,7 @@ void ResetDevicePage();
 void OpenDevicePage(std::string_view line, uint8_t listFile);
 void RunDeviceChoice();
 void NoEntryNotice(std::string_view what);
-// The specification table of the current device, printed after its overview.
+// The current device's table of captions and values, printed after its overview.
 void PrintSpecifications();
 
 }

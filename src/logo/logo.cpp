@@ -112,15 +112,7 @@ void ShowTextBanner() {
         WriteLine(lines[i]);
 }
 
-void LogoError(std::string_view text) {
-    std::string line = "**** ERROR: " + std::string(text);
-    NewLine();
-    PutText(line);
-    NewLine();
-    NewLine();
-    HoldMessage(line);
-    EndProgram(1, 1);
-}
+void LogoError(std::string_view text) { StopWithReport("**** ERROR: " + std::string(text)); }
 
 void LoadLogo() {
     // Faithful: the handle is not tested; a missing member stops in SizeOfFile.

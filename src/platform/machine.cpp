@@ -123,6 +123,15 @@ void EndProgram(int exitCode, int status) {
     throw end;
 }
 
+void StopWithReport(std::string_view line) {
+    NewLine();
+    PutText(line);
+    NewLine();
+    NewLine();
+    HoldMessage(line);
+    EndProgram(1, 1);
+}
+
 void RunTimeFailure(int exitCode, uint16_t segment, uint16_t offset) {
     ProgramEnd end;
     end.ExitCode = exitCode;

@@ -152,6 +152,9 @@ struct ProgramEnd {
 };
 
 [[noreturn]] void EndProgram(int exitCode, int status);
+// A fatal stop with a report: an empty line, the message line and an empty line
+// written at the cursor, the line held for standard error, then exit code 1.
+[[noreturn]] void StopWithReport(std::string_view line);
 [[noreturn]] void RunTimeFailure(int exitCode, uint16_t segment, uint16_t offset);
 // Steps that run when the program ends, newest first.
 void RegisterEndStep(std::function<void(const ProgramEnd&)> step);

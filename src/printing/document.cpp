@@ -54,7 +54,7 @@ void PrintDocuments(const std::vector<std::pair<uint8_t, uint16_t>>& parts, std:
     PrintHeader(title);
     for (const auto& [file, first] : parts)
         PrintRecords(file, first);
-    // An overview leaves the paper to the specification table that follows it.
+    // An overview leaves the paper to the device's table of values that follows it.
     bool overview = !parts.empty() && (parts.back().first == 2 || parts.back().first == 3);
     if (!PrintingStopped() && !overview)
         PrintFormFeed();

@@ -1,7 +1,7 @@
 // The device table (data file 7) and its readers over fuzzed texts: the TextList
 // made at start-up, the columns of the heading, fields, column groups, the
-// category selection, the partial and exact searches and the specification
-// table; then the list itself, driven by a key script. The input is parts split
+// category selection, the partial and exact searches and a device's table of
+// captions and values; then the list itself, driven by a key script. The input is parts split
 // by NUL bytes:
 //   0  the device table, one record a line (each cut to 255 characters)
 //   1  the footnote texts (data file 13), one a line
@@ -26,14 +26,6 @@ namespace {
 
 constexpr const char* DefaultKeys =
     "<Down><Down><PgDn><Right><Right><Left><Up><PgUp><End><Enter>A<Esc>B<Esc><Esc><Down><Enter>D<Esc><Esc><Esc>";
-
-std::vector<std::string> Lines(const std::string& part) {
-    std::vector<std::string> lines = fuzz::SplitParts(part, '\n');
-    for (auto& line : lines)
-        if (line.size() > 255)
-            line.resize(255);
-    return lines;
-}
 
 void CheckColumns() {
     fuzz::Require(ColumnStart[1] == 1, "column 1 does not start at 1");
@@ -82,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string dir = fuzz::FuzzSubDir("devicetable");
     std::vector<std::string> parts = fuzz::SplitParts(std::string_view(reinterpret_cast<const char*>(data), size), '\0');
     parts.resize(std::max<size_t>(parts.size(), 4));
-    std::vector<std::string> table = Lines(parts[0]);
-    std::vector<std::string> notes = Lines(parts[1]);
-    std::vector<std::string> keys = Lines(parts[2]);
+    std::vector<std::string> table = fuzz::RecordLines(parts[0]);
+    std::vector<std::string> notes = fuzz::RecordLines(parts[1]);
+    std::vector<std::string> keys = fuzz::RecordLines(parts[2]);
     std::string script = DefaultKeys;
     try {
         ParseKeyScript(parts[3]);

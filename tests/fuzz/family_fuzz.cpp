@@ -23,14 +23,6 @@ namespace {
 
 constexpr int Files[] = {9, 14, 15, 16, 11, 2, 7, 1};
 
-std::vector<std::string> Lines(const std::string& part) {
-    std::vector<std::string> lines = fuzz::SplitParts(part, '\n');
-    for (auto& line : lines)
-        if (line.size() > 255)
-            line.resize(255);
-    return lines;
-}
-
 void CheckMenu() {
     const MenuRec& menu = CurrentMenu();
     fuzz::Require(ItemCount() >= 0 && ItemCount() <= MaxMenuItems, "a menu with more items than it holds");
@@ -52,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::map<int, std::vector<std::string>> files;
     for (size_t i = 0; i < std::size(Files); ++i)
         if (!parts[i].empty())
-            files[Files[i]] = Lines(parts[i]);
-    std::vector<std::string> names = Lines(parts[8]);
+            files[Files[i]] = fuzz::RecordLines(parts[i]);
+    std::vector<std::string> names = fuzz::RecordLines(parts[8]);
     // Every page below is left with Esc; a notice beeps until Esc comes.
     std::string keys;
     for (size_t k = 0; k < 4 * names.size() + 4; ++k)

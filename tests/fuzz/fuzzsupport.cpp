@@ -49,6 +49,14 @@ std::string FuzzSubDir(std::string_view name) {
     return dir;
 }
 
+std::vector<std::string> RecordLines(std::string_view part) {
+    std::vector<std::string> lines = SplitParts(part, '\n');
+    for (auto& line : lines)
+        if (line.size() > 255)
+            line.resize(255);
+    return lines;
+}
+
 std::vector<std::string> SplitParts(std::string_view text, char separator) {
     std::vector<std::string> parts;
     size_t start = 0;

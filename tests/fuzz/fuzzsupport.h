@@ -23,6 +23,8 @@ std::string FuzzSubDir(std::string_view name);
 
 // Splits text at every separator; a text without one is one part.
 std::vector<std::string> SplitParts(std::string_view text, char separator);
+// The lines of a part as record texts: split at line ends, each cut to 255 characters.
+std::vector<std::string> RecordLines(std::string_view part);
 
 // Runs fn; a ProgramEnd whose status is among allowed is a clean end (returns
 // false), none returns true. Any other status aborts with the status shown.

@@ -35,14 +35,6 @@ constexpr const char* DefaultKeys =
     "C<Down><Enter><Right><Down><Enter>ABCD<Esc><Esc><Esc><Esc>DKM<Enter>Y<Enter>A<Esc><F4>BA<Esc><Esc>CA<Esc>"
     "F<End><PgUp><Esc><F2>A<F1>E1<Enter><PgDn><Enter>D<Enter><Down><Enter>";
 
-std::vector<std::string> Lines(const std::string& part) {
-    std::vector<std::string> lines = fuzz::SplitParts(part, '\n');
-    for (auto& line : lines)
-        if (line.size() > 255)
-            line.resize(255);
-    return lines;
-}
-
 // The archive of LoadTextDisk, with a dark logo.
 test::Bytes Catalogue(const std::map<int, std::vector<std::string>>& files) {
     std::vector<std::string> words;
@@ -107,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         int fileNo = std::atoi(parts[i].substr(0, colon).c_str());
         if (fileNo >= 1 && fileNo <= 26 && fileNo != DictionaryFile)
-            files[fileNo] = Lines(parts[i].substr(colon + 1));
+            files[fileNo] = fuzz::RecordLines(parts[i].substr(colon + 1));
     }
     test::WriteFile(dir + "/KM3.DAT", Catalogue(files));
     std::error_code error;

@@ -1,5 +1,6 @@
 // The detail pages of a device: family menus, literature look-ups, the overview
-// split, the specification table and its printout, related sections.
+// split, the device's table of captions and values and its printout, related
+// sections.
 
 #include <gtest/gtest.h>
 
