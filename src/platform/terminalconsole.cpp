@@ -22,6 +22,7 @@
 #include "platform/terminalconsole.h"
 
 #include "platform/cp437.h"
+#include "platform/terminalupdate.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 
@@ -244,8 +245,8 @@ TerminalConsole* Live = nullptr;   // the terminal console in use, if any
 
 class TerminalConsole final : public Console {
 public:
-    TerminalConsole(SCREEN* screen, DisplayModel model, bool utf8)
-        : Screen(screen), Model(model), Utf8(utf8), Decoder(utf8) {
+    TerminalConsole(SCREEN* screen, DisplayModel model, bool utf8, TerminalAbilities abilities)
+        : Screen(screen), Model(model), Utf8(utf8), Decoder(utf8), Writer(std::move(abilities)) {
         Live = this;
     }
     ~TerminalConsole() override {
@@ -356,9 +357,6 @@ private:
     void Present(const VideoView& view);
     void ShowNotice(int lines, int cols);
     void DrawCell(int y, int x, char32_t glyph, const CellLook& look);
-    void SendCell(std::string& out, int y, int x, char32_t glyph, const CellLook& look);
-    void SendLook(std::string& out, const CellLook& look);
-    void SendMove(std::string& out, int y, int x);
     void SendOut(const std::string& out);
     void HandBackToCurses();
     void ShowCursor(bool shown);
@@ -373,24 +371,17 @@ private:
 
     // What the terminal shows now.
     const VideoView* Shown = nullptr;   // the view of the call in progress, for a resize
-    std::array<char32_t, ScreenBytes / 2> DrawnGlyphs{};
-    std::array<uint8_t, ScreenBytes / 2> DrawnAttrs{};
+    std::array<ShownCell, ScreenBytes / 2> Wanted{};   // the cells of the screen being presented
+    UpdateWriter Writer;                // what the terminal shows, and the updates to it
+    LookTable Looks{};                  // of the attributes in DrawnModel
     std::optional<std::chrono::steady_clock::time_point> PictureSince;   // when the picture was drawn
     bool DrawnValid = false;            // false: everything is drawn anew
     int DrawnLines = -1;
     int DrawnCols = -1;
     int DrawnBorder = -1;
     DisplayModel DrawnModel = DisplayModel::NoColour;
-    int DrawnCursorY = -1;
-    int DrawnCursorX = -1;
     int CursorVisibility = -1;          // as last given to curs_set; -1 before the first
     bool NoticeShown = false;           // the "too small" notice stands instead of the screen
-
-    // What the terminal itself is at after the console's own writes: its colours and
-    // attributes, and where its cursor stands; unknown after ncurses has drawn.
-    std::optional<CellLook> TerminalLook;
-    int TerminalY = -1;
-    int TerminalX = -1;
 
     std::map<std::pair<int, int>, int> Pairs;   // (foreground, background) to colour pair
     int NextPair = 1;
@@ -430,47 +421,33 @@ void TerminalConsole::Present(const VideoView& view) {
         DrawnBorder = view.Border;
         DrawnModel = model;
     }
+    if (full)
+        for (int attr = 0; attr < 256; ++attr)
+            Looks[static_cast<size_t>(attr)] = LookOf(static_cast<uint8_t>(attr), model);
     bool picture = view.Mode == 6 && view.Graphics != nullptr;
     bool text = !picture && view.Text != nullptr;
     // Lit pixels on black; a foreground of 0 leaves the picture invisible, as on the PC.
     auto pictureAttr = static_cast<uint8_t>(view.GraphicsForeground & 0x0F);
-    bool pictureDrawn = false;
-    std::string output;   // the changes of an update, sent in one write
-    for (size_t cell = 0; cell < ScreenBytes / 2; ++cell) {
-        int col = static_cast<int>(cell) % ScreenCols;
-        int row = static_cast<int>(cell) / ScreenCols;
-        char32_t glyph = U' ';
-        uint8_t attr = 0x00;
+    bool changed = false;
+    for (size_t cell = 0; cell < Wanted.size(); ++cell) {
+        ShownCell wanted;
         if (text) {
-            attr = view.Text[2 * cell + 1];
-            glyph = Utf8 ? Cp437ToUnicode(view.Text[2 * cell])
-                         : static_cast<char32_t>(AsciiStandIn(view.Text[2 * cell]));
+            wanted.Attr = view.Text[2 * cell + 1];
+            wanted.Glyph = Utf8 ? Cp437ToUnicode(view.Text[2 * cell])
+                                : static_cast<char32_t>(AsciiStandIn(view.Text[2 * cell]));
         } else if (picture) {
-            attr = pictureAttr;
-            glyph = PictureGlyph(view.Graphics, col + 1, row + 1, Utf8);
+            int col = static_cast<int>(cell) % ScreenCols;
+            int row = static_cast<int>(cell) / ScreenCols;
+            wanted.Attr = pictureAttr;
+            wanted.Glyph = PictureGlyph(view.Graphics, col + 1, row + 1, Utf8);
         }
-        if (!full && DrawnGlyphs[cell] == glyph && DrawnAttrs[cell] == attr)
-            continue;
-        // A gap of a few unchanged cells on the row is cheaper sent again than jumped.
-        if (!full && TerminalY == place.Top + row && TerminalX >= 0) {
-            int gap = place.Left + col - TerminalX;
-            for (int k = gap > 0 && gap <= 4 ? gap : 0; k > 0; --k) {
-                size_t same = cell - static_cast<size_t>(k);
-                SendCell(output, TerminalY, TerminalX, DrawnGlyphs[same], LookOf(DrawnAttrs[same], model));
-            }
-        }
-        DrawnGlyphs[cell] = glyph;
-        DrawnAttrs[cell] = attr;
-        if (full)
-            DrawCell(place.Top + row, place.Left + col, glyph, LookOf(attr, model));
-        else
-            SendCell(output, place.Top + row, place.Left + col, glyph, LookOf(attr, model));
-        pictureDrawn = pictureDrawn || picture;
+        changed = changed || !(wanted == Wanted[cell]);
+        Wanted[cell] = wanted;
     }
     DrawnValid = true;
     if (!picture)
         PictureSince.reset();
-    else if (pictureDrawn || !PictureSince)
+    else if (full || changed || !PictureSince)
         PictureSince = std::chrono::steady_clock::now();
 
     bool cursorShown = text && ((view.CursorShape >> 8) & 0x20) == 0;
@@ -478,17 +455,20 @@ void TerminalConsole::Present(const VideoView& view) {
     int cursorX = place.Left + std::clamp(view.CursorCol, 1, ScreenCols) - 1;
     ShowCursor(cursorShown);
     if (full) {
+        for (size_t cell = 0; cell < Wanted.size(); ++cell)
+            DrawCell(place.Top + static_cast<int>(cell) / ScreenCols, place.Left + static_cast<int>(cell) % ScreenCols,
+                     Wanted[cell].Glyph, Looks[Wanted[cell].Attr]);
         if (cursorShown)
             wmove(stdscr, cursorY, cursorX);
-        DrawnCursorY = cursorShown ? cursorY : -1;
-        DrawnCursorX = cursorShown ? cursorX : -1;
         wrefresh(stdscr);
+        // ncurses ends its updates with the attributes back to normal.
+        Writer.Drawn(lines, cols, place.Top, place.Left, Wanted.data(), CellLook{});
         return;
     }
-    if (cursorShown && (TerminalY != cursorY || TerminalX != cursorX))
-        SendMove(output, cursorY, cursorX);
-    DrawnCursorY = cursorShown ? cursorY : -1;
-    DrawnCursorX = cursorShown ? cursorX : -1;
+    std::string output;   // the changes of an update, sent in one write
+    Writer.Update(Wanted.data(), Looks, output);
+    if (cursorShown)
+        Writer.MoveCursor(cursorY, cursorX, output);
     SendOut(output);
 }
 
@@ -496,77 +476,11 @@ void TerminalConsole::Present(const VideoView& view) {
 // with a full reset of the attributes and, on some versions, flush its output after
 // every cursor move, which multiplies the bytes and the writes of a small change.
 // A full repaint still goes through ncurses, which then knows the screen again.
-void TerminalConsole::SendCell(std::string& out, int y, int x, char32_t glyph, const CellLook& look) {
-    if (y != TerminalY || x != TerminalX)
-        SendMove(out, y, x);
-    SendLook(out, look);
-    AppendUtf8(out, look.Invisible ? U' ' : glyph);
-    // After the terminal's last column the cursor's place is the terminal's own affair.
-    TerminalX = x + 1 < getmaxx(stdscr) ? x + 1 : -1;
-}
 
 // A capability of the terminal's description; nullptr when it has none.
 const char* Capability(const char* name) {
     char* value = tigetstr(name);
     return (value == nullptr || value == reinterpret_cast<char*>(-1)) ? nullptr : value;
-}
-
-void TerminalConsole::SendLook(std::string& out, const CellLook& look) {
-    auto sameAttributes = [](const CellLook& a, const CellLook& b) {
-        return a.Bold == b.Bold && a.Blink == b.Blink && a.Reverse == b.Reverse && a.Underline == b.Underline;
-    };
-    auto cap = [&out](const char* value) {
-        if (value != nullptr)
-            out += value;
-    };
-    auto param = [&out](const char* name, int value) {
-        if (const char* format = Capability(name))
-            if (const char* sequence = tiparm(format, value))
-                out += sequence;
-    };
-    bool reset = !TerminalLook || !sameAttributes(*TerminalLook, look) ||
-                 (look.Foreground < 0) != (TerminalLook->Foreground < 0) ||
-                 (look.Background < 0) != (TerminalLook->Background < 0);
-    if (reset) {
-        cap(Capability("sgr0"));
-        if (look.Bold)
-            cap(Capability("bold"));
-        if (look.Blink)
-            cap(Capability("blink"));
-        if (look.Reverse)
-            cap(Capability("rev"));
-        if (look.Underline)
-            cap(Capability("smul"));
-    }
-    std::string colours;
-    std::swap(colours, out);
-    if (look.Foreground >= 0 && (reset || TerminalLook->Foreground != look.Foreground))
-        param("setaf", look.Foreground);
-    std::string foreground;
-    std::swap(foreground, out);
-    if (look.Background >= 0 && (reset || TerminalLook->Background != look.Background))
-        param("setab", look.Background);
-    std::string background;
-    std::swap(background, out);
-    out = std::move(colours);
-    // Two ANSI colour sequences in a row are sent as one: ESC [ a ; b m.
-    auto ansi = [](const std::string& sequence) {
-        return sequence.size() > 3 && sequence.compare(0, 2, "\x1b[") == 0 && sequence.back() == 'm' &&
-               sequence.find_first_not_of("0123456789;", 2) == sequence.size() - 1;
-    };
-    if (ansi(foreground) && ansi(background))
-        out += foreground.substr(0, foreground.size() - 1) + ";" + background.substr(2);
-    else
-        out += foreground + background;
-    TerminalLook = look;
-}
-
-void TerminalConsole::SendMove(std::string& out, int y, int x) {
-    if (const char* format = Capability("cup"))
-        if (const char* sequence = tiparm(format, y, x))
-            out += sequence;
-    TerminalY = y;
-    TerminalX = x;
 }
 
 void TerminalConsole::SendOut(const std::string& out) {
@@ -587,18 +501,19 @@ void TerminalConsole::SendOut(const std::string& out) {
 // Before ncurses draws again: the terminal's attributes back to normal, as ncurses
 // believes them after its own updates.
 void TerminalConsole::HandBackToCurses() {
-    if (TerminalLook) {
-        const char* reset = Capability("sgr0");
-        SendOut(reset != nullptr ? reset : "");
+    if (Writer.Look() && !(*Writer.Look() == CellLook{})) {
+        std::string reset;
+        if (const char* normal = Capability("sgr0"))
+            AppendWithoutPadding(normal, reset);
+        SendOut(reset);
     }
-    TerminalLook.reset();
-    TerminalY = -1;
-    TerminalX = -1;
+    Writer.Forget();
 }
 
 void TerminalConsole::ShowNotice(int lines, int cols) {
     if (NoticeShown && lines == DrawnLines && cols == DrawnCols)
         return;
+    HandBackToCurses();
     NoticeShown = true;
     DrawnValid = false;
     DrawnLines = lines;
@@ -649,7 +564,6 @@ void TerminalConsole::ShowCursor(bool shown) {
         return;
     curs_set(wanted);
     CursorVisibility = wanted;
-    DrawnCursorY = -1;
 }
 
 // Pairs are made as the screen needs them; a screen seldom uses more than a dozen.
@@ -666,6 +580,7 @@ int TerminalConsole::PairFor(int foreground, int background) {
 }
 
 void TerminalConsole::Restore() {
+    HandBackToCurses();
     Finished = true;
     if (Live == this)
         Live = nullptr;
@@ -954,6 +869,53 @@ std::vector<Key> DecodeKeys(const std::vector<int>& codes, bool utf8) {
 
 // ---- Start ----
 
+namespace {
+
+// What the terminal's description and the line discipline's output modes allow.
+TerminalAbilities ReadAbilities() {
+    auto text = [](const char* name) {
+        const char* value = Capability(name);
+        return std::string(value != nullptr ? value : "");
+    };
+    TerminalAbilities abilities;
+    abilities.MoveTo = text("cup");
+    abilities.ToColumn = text("hpa");
+    abilities.ToRow = text("vpa");
+    abilities.Up = text("cuu");
+    abilities.Down = text("cud");
+    abilities.Right = text("cuf");
+    abilities.Left = text("cub");
+    abilities.Up1 = text("cuu1");
+    abilities.Down1 = text("cud1");
+    abilities.Right1 = text("cuf1");
+    abilities.Left1 = text("cub1");
+    abilities.Return = text("cr");
+    abilities.Repeat = text("rep");
+    abilities.EraseChars = text("ech");
+    abilities.BackColourErase = tigetflag("bce") > 0;
+    abilities.Normal = text("sgr0");
+    abilities.Bold = text("bold");
+    abilities.Blink = text("blink");
+    abilities.Reverse = text("rev");
+    abilities.Underline = text("smul");
+    abilities.Foreground = text("setaf");
+    abilities.Background = text("setab");
+    termios modes;
+    if (tcgetattr(TerminalFd, &modes) == 0 && (modes.c_oflag & OPOST) != 0) {
+        abilities.NewlineReturns = (modes.c_oflag & ONLCR) != 0;
+        // Carriage returns turned into line feeds, or dropped where the line
+        // discipline believes the cursor is in the first column, cannot be used.
+        if ((modes.c_oflag & (OCRNL | ONOCR)) != 0) {
+            abilities.Return.clear();
+            if (abilities.Down1.find('\n') != std::string::npos)
+                abilities.Down1.clear();
+        }
+    }
+    return abilities;
+}
+
+}   // namespace
+
 std::unique_ptr<Console> MakeTerminalConsole(bool mono) {
     if (isatty(STDIN_FILENO) == 0 || isatty(TerminalFd) == 0) {
         HoldMessage("km3: standard input and output are not a terminal; to run without one, give a key "
@@ -1002,7 +964,7 @@ std::unique_ptr<Console> MakeTerminalConsole(bool mono) {
     DisplayModel model = ChooseModel(mono);
     PrepareResetBytes();
     InstallHandlers();
-    return std::make_unique<TerminalConsole>(screen, model, utf8);
+    return std::make_unique<TerminalConsole>(screen, model, utf8, ReadAbilities());
 }
 
 }

@@ -41,6 +41,7 @@ struct CellLook {
     bool Reverse = false;
     bool Underline = false;
     bool Invisible = false;     // drawn as a blank
+    bool operator==(const CellLook&) const = default;
 };
 
 // The terminal colour for PC colour 0..15 (for Eight only the low three bits count).

@@ -1,0 +1,427 @@
+// The terminal's updates, worked out cell by cell.
+//
+// Each row is gone through from its first changed cell to its last. A changed cell
+// is written where the cursor stands, or after the shortest movement there; a run
+// of one character in one look is written once and repeated where the terminal
+// repeats characters (rep) and that is shorter, or erased (ech) when it is a run of
+// blanks that ends the row's changes. Between two changed cells the unchanged ones
+// are written again when that costs fewer bytes than moving over them.
+//
+// The cursor's movement is the cheapest of: the absolute one (cup); a vertical part
+// (one step repeated, by n, to a row, or a line feed) followed by a horizontal one
+// (one step repeated, by n, to a column, or a carriage return and then forwards).
+// After a cell in the terminal's last column the cursor's place is the terminal's
+// own affair, so the next movement is an absolute one.
+
+#include "platform/terminalupdate.h"
+
+#include "platform/cp437.h"
+#include "platform/machine.h"
+
+#include <algorithm>
+#include <utility>
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace km3 {
+
+namespace {
+
+constexpr int MostSteps = 4;   // one-cell movements repeated at most this often
+
+bool IsBlank(const ShownCell& cell, const CellLook& look) {
+    return cell.Glyph == U' ' || look.Invisible;
+}
+
+// A blank in this look shows nothing but its background.
+bool OnlyBackgroundShows(const CellLook& look) {
+    return !look.Reverse && !look.Underline;
+}
+
+// Two cells that look the same on the terminal, so that one can be repeated for both.
+bool LookAlike(const ShownCell& a, const CellLook& lookA, const ShownCell& b, const CellLook& lookB) {
+    bool blankA = IsBlank(a, lookA);
+    bool blankB = IsBlank(b, lookB);
+    if (blankA && blankB && OnlyBackgroundShows(lookA) && OnlyBackgroundShows(lookB))
+        return lookA.Background == lookB.Background;
+    if (blankA != blankB)
+        return false;
+    CellLook plainA = lookA;
+    CellLook plainB = lookB;
+    plainA.Invisible = plainB.Invisible = false;
+    return (blankA || a.Glyph == b.Glyph) && plainA == plainB;
+}
+
+size_t GlyphBytes(char32_t glyph) {
+    if (glyph < 0x80)
+        return 1;
+    if (glyph < 0x800)
+        return 2;
+    return glyph < 0x10000 ? 3 : 4;
+}
+
+// ESC [ digits and semicolons m: a colour sequence that can take more parameters.
+bool IsPlainSgr(std::string_view text) {
+    return text.size() >= 3 && text.compare(0, 2, "\x1b[") == 0 && text.back() == 'm' &&
+           text.find_first_not_of("0123456789;", 2) == text.size() - 1;
+}
+
+std::string Formatted(const std::string& format, int a) {
+    std::string out;
+    if (!format.empty())
+        if (const char* text = tiparm(format.c_str(), a))
+            AppendWithoutPadding(text, out);
+    return out;
+}
+
+std::string Formatted(const std::string& format, int a, int b) {
+    std::string out;
+    if (!format.empty())
+        if (const char* text = tiparm(format.c_str(), a, b))
+            AppendWithoutPadding(text, out);
+    return out;
+}
+
+}   // namespace
+
+void AppendWithoutPadding(std::string_view text, std::string& out) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
+            size_t end = text.find('>', i);
+            if (end != std::string_view::npos) {
+                i = end;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+}
+
+UpdateWriter::UpdateWriter(TerminalAbilities abilities) : Abilities(std::move(abilities)) {
+    for (std::string* text : {&Abilities.Up1, &Abilities.Down1, &Abilities.Right1, &Abilities.Left1,
+                              &Abilities.Return, &Abilities.Normal, &Abilities.Bold, &Abilities.Blink,
+                              &Abilities.Reverse, &Abilities.Underline}) {
+        std::string plain;
+        AppendWithoutPadding(*text, plain);
+        *text = std::move(plain);
+    }
+}
+
+void UpdateWriter::Drawn(int lines, int cols, int top, int left, const ShownCell* cells,
+                         std::optional<CellLook> look) {
+    Lines = lines;
+    Cols = cols;
+    Top = top;
+    Left = left;
+    std::copy(cells, cells + Shown.size(), Shown.begin());
+    Known = true;
+    if (look)
+        look->Invisible = false;
+    TerminalLook = look;
+    CursorY = CursorX = -1;
+    MoveFromY = -2;
+}
+
+void UpdateWriter::Forget() {
+    Known = false;
+    TerminalLook.reset();
+    CursorY = CursorX = -1;
+    MoveFromY = -2;
+}
+
+void UpdateWriter::Update(const ShownCell* cells, const LookTable& looks, std::string& out) {
+    if (!Known)
+        return;
+    SgrEnd = std::string::npos;
+    for (int row = 0; row < ScreenRows; ++row) {
+        const ShownCell* wanted = cells + row * ScreenCols;
+        ShownCell* shown = Shown.data() + row * ScreenCols;
+        int first = 0;
+        while (first < ScreenCols && wanted[first] == shown[first])
+            ++first;
+        if (first == ScreenCols)
+            continue;
+        int last = ScreenCols - 1;
+        while (wanted[last] == shown[last])
+            --last;
+        int y = Top + row;
+        int col = first;
+        while (col <= last) {
+            if (wanted[col] == shown[col]) {
+                int next = col + 1;
+                while (wanted[next] == shown[next])
+                    ++next;
+                // Written again, the unchanged cells may cost less than the jump.
+                if (CursorY == y && CursorX == Left + col) {
+                    size_t jump = MoveCost(BestMove(y, Left + next));
+                    if (static_cast<size_t>(next - col) < jump && RunCost(shown, col, next, looks) <= jump) {
+                        for (; col < next; ++col)
+                            WriteCell(shown[col], looks[shown[col].Attr], Left + col, out);
+                        continue;
+                    }
+                }
+                MoveCursor(y, Left + next, out);
+                col = next;
+                continue;
+            }
+            MoveCursor(y, Left + col, out);
+            const ShownCell& cell = wanted[col];
+            const CellLook& look = looks[cell.Attr];
+            int run = 1;
+            while (col + run <= last && LookAlike(wanted[col + run], looks[wanted[col + run].Attr], cell, look))
+                ++run;
+            WriteRun(cell, look, col, run, run == last - col + 1, out);
+            std::copy(wanted + col, wanted + col + run, shown + col);
+            col += run;
+        }
+    }
+}
+
+void UpdateWriter::WriteRun(const ShownCell& cell, const CellLook& look, int col, int run, bool endsRow,
+                            std::string& out) {
+    int x = Left + col;
+    bool blank = IsBlank(cell, look);
+    char32_t glyph = blank ? U' ' : cell.Glyph;
+    size_t literal = static_cast<size_t>(run) * GlyphBytes(glyph);
+    std::string repeat;
+    // The repeated run stops short of the last column, after which the cursor's
+    // place would not be known.
+    if (run > 1 && glyph >= 0x20 && glyph < 0x7F && !Abilities.Repeat.empty() && x + run < Cols) {
+        if (const char* text = tiparm(Abilities.Repeat.c_str(), static_cast<int>(glyph), run))
+            AppendWithoutPadding(text, repeat);
+    }
+    std::string erase;
+    if (run > 1 && blank && endsRow && OnlyBackgroundShows(look) &&
+        (Abilities.BackColourErase || look.Background < 0))
+        erase = Formatted(Abilities.EraseChars, run);
+    if (!erase.empty() && erase.size() < literal && (repeat.empty() || erase.size() < repeat.size())) {
+        AppendLook(look, true, out);
+        out += erase;
+        SgrEnd = std::string::npos;
+        return;
+    }
+    if (!repeat.empty() && repeat.size() < literal) {
+        AppendLook(look, blank, out);
+        out += repeat;
+        SgrEnd = std::string::npos;
+        CursorX = x + run;
+        MoveFromY = -2;
+        return;
+    }
+    for (int k = 0; k < run; ++k)
+        WriteCell(cell, look, x + k, out);
+}
+
+void UpdateWriter::WriteCell(const ShownCell& cell, const CellLook& look, int x, std::string& out) {
+    bool blank = IsBlank(cell, look);
+    AppendLook(look, blank, out);
+    AppendUtf8(out, blank ? U' ' : cell.Glyph);
+    SgrEnd = std::string::npos;
+    CursorX = x + 1;
+    if (CursorX >= Cols)
+        CursorY = CursorX = -1;
+    MoveFromY = -2;
+}
+
+// What writing cells [from, to) of a row where the cursor stands would cost.
+size_t UpdateWriter::RunCost(const ShownCell* cells, int from, int to, const LookTable& looks) {
+    auto look = TerminalLook;
+    int y = CursorY;
+    int x = CursorX;
+    size_t sgrEnd = SgrEnd;
+    Scratch.clear();
+    for (int col = from; col < to; ++col)
+        WriteCell(cells[col], looks[cells[col].Attr], Left + col, Scratch);
+    TerminalLook = look;
+    CursorY = y;
+    CursorX = x;
+    SgrEnd = sgrEnd;
+    MoveFromY = -2;
+    return Scratch.size();
+}
+
+void UpdateWriter::AppendLook(const CellLook& look, bool blank, std::string& out) {
+    CellLook target = look;
+    target.Invisible = false;
+    // A blank shows only its background: the rest of the look stays as it is.
+    if (blank && TerminalLook && OnlyBackgroundShows(target) && OnlyBackgroundShows(*TerminalLook) &&
+        (target.Background >= 0 || TerminalLook->Background < 0)) {
+        int background = target.Background;
+        target = *TerminalLook;
+        target.Background = background;
+    }
+    if (TerminalLook && *TerminalLook == target)
+        return;
+    const CellLook* now = TerminalLook ? &*TerminalLook : nullptr;
+    bool reset = now == nullptr || (now->Bold && !target.Bold) || (now->Blink && !target.Blink) ||
+                 (now->Reverse && !target.Reverse) || (now->Underline && !target.Underline) ||
+                 (now->Foreground >= 0 && target.Foreground < 0) ||
+                 (now->Background >= 0 && target.Background < 0);
+    CellLook from = reset ? CellLook{} : *now;
+    if (reset)
+        AppendSgr(Abilities.Normal, out);
+    if (target.Bold && !from.Bold)
+        AppendSgr(Abilities.Bold, out);
+    if (target.Blink && !from.Blink)
+        AppendSgr(Abilities.Blink, out);
+    if (target.Reverse && !from.Reverse)
+        AppendSgr(Abilities.Reverse, out);
+    if (target.Underline && !from.Underline)
+        AppendSgr(Abilities.Underline, out);
+    if (target.Foreground >= 0 && target.Foreground != from.Foreground)
+        AppendSgr(ColourSequence(Abilities.Foreground, ForegroundCache, target.Foreground), out);
+    if (target.Background >= 0 && target.Background != from.Background)
+        AppendSgr(ColourSequence(Abilities.Background, BackgroundCache, target.Background), out);
+    TerminalLook = target;
+}
+
+// Appends one sequence of attributes; one that only sets attributes right after
+// another such is merged into it: ESC [ a m and ESC [ b m become ESC [ a ; b m.
+void UpdateWriter::AppendSgr(std::string_view sequence, std::string& out) {
+    if (sequence.empty())
+        return;
+    if (IsPlainSgr(sequence) && SgrEnd == out.size() && SgrEnd != std::string::npos) {
+        std::string_view more = sequence.substr(2, sequence.size() - 3);
+        out.pop_back();
+        if (out.back() == '[')
+            out += '0';
+        out += ';';
+        out += more.empty() ? std::string_view("0") : more;
+        out += 'm';
+        SgrEnd = out.size();
+        return;
+    }
+    out += sequence;
+    // The sequence may end in a plain one (sgr0 is often "ESC ( B ESC [ m").
+    size_t start = out.rfind("\x1b[");
+    SgrEnd = start != std::string::npos && start >= out.size() - sequence.size() &&
+                     IsPlainSgr(std::string_view(out).substr(start))
+                 ? out.size()
+                 : std::string::npos;
+}
+
+const std::string& UpdateWriter::ColourSequence(const std::string& format,
+                                                std::vector<std::pair<int, std::string>>& cache, int colour) {
+    for (const auto& [value, text] : cache)
+        if (value == colour)
+            return text;
+    cache.emplace_back(colour, Formatted(format, colour));
+    return cache.back().second;
+}
+
+size_t UpdateWriter::MoveCost(const std::string& move) const {
+    size_t cost = move.size();
+    if (Abilities.NewlineReturns)
+        cost += static_cast<size_t>(std::count(move.begin(), move.end(), '\n'));
+    return cost;
+}
+
+void UpdateWriter::MoveCursor(int y, int x, std::string& out) {
+    if (y == CursorY && x == CursorX)
+        return;
+    out += BestMove(y, x);
+    SgrEnd = std::string::npos;
+    CursorY = y;
+    CursorX = x;
+    MoveFromY = -2;
+}
+
+const std::string& UpdateWriter::Counted(const std::string& format, std::vector<std::string>& cache, int n) const {
+    static const std::string None;
+    if (format.empty() || n < 0)
+        return None;
+    if (cache.size() <= static_cast<size_t>(n))
+        cache.resize(static_cast<size_t>(n) + 1);
+    std::string& text = cache[static_cast<size_t>(n)];
+    if (text.empty())
+        text = Formatted(format, n);
+    return text;
+}
+
+// The shortest horizontal movement on the cursor's row, appended to `out`.
+void UpdateWriter::AppendHorizontal(int from, int to, std::string& out) const {
+    if (from == to)
+        return;
+    std::string best;
+    bool found = false;
+    auto consider = [&](const std::string& text) {
+        if (!found || MoveCost(text) < MoveCost(best)) {
+            best = text;
+            found = true;
+        }
+    };
+    auto steps = [](const std::string& step, int n) {
+        std::string text;
+        for (int k = 0; k < n; ++k)
+            text += step;
+        return text;
+    };
+    int n = to > from ? to - from : from - to;
+    const std::string& step = to > from ? Abilities.Right1 : Abilities.Left1;
+    const std::string& by = to > from ? Counted(Abilities.Right, RightBy, n) : Counted(Abilities.Left, LeftBy, n);
+    if (!step.empty() && n <= MostSteps)
+        consider(steps(step, n));
+    if (!by.empty())
+        consider(by);
+    if (const std::string& at = Counted(Abilities.ToColumn, ColumnAt, to); !at.empty())
+        consider(at);
+    if (!Abilities.Return.empty()) {
+        if (to == 0) {
+            consider(Abilities.Return);
+        } else {
+            if (!Abilities.Right1.empty() && to <= MostSteps)
+                consider(Abilities.Return + steps(Abilities.Right1, to));
+            if (const std::string& forward = Counted(Abilities.Right, RightBy, to); !forward.empty())
+                consider(Abilities.Return + forward);
+        }
+    }
+    if (found)
+        out += best;
+    else
+        out += Formatted(Abilities.MoveTo, CursorY, to);   // cannot happen with cup known
+}
+
+const std::string& UpdateWriter::BestMove(int y, int x) {
+    if (MoveFromY == CursorY && MoveFromX == CursorX && MoveForY == y && MoveForX == x)
+        return MoveBuffer;
+    MoveBuffer = Formatted(Abilities.MoveTo, y, x);
+    if (CursorY >= 0 && CursorX >= 0) {
+        auto consider = [this](int column, std::string vertical, int to) {
+            Candidate = std::move(vertical);
+            if (column != to) {
+                // AppendHorizontal works from CursorY, which only cup would use.
+                AppendHorizontal(column, to, Candidate);
+            }
+            if (MoveCost(Candidate) < MoveCost(MoveBuffer))
+                MoveBuffer = Candidate;
+        };
+        int dy = y - CursorY;
+        int n = dy < 0 ? -dy : dy;
+        if (dy == 0) {
+            consider(CursorX, "", x);
+        } else {
+            const std::string& step = dy < 0 ? Abilities.Up1 : Abilities.Down1;
+            if (!step.empty() && n <= MostSteps) {
+                std::string steps;
+                for (int k = 0; k < n; ++k)
+                    steps += step;
+                bool returns = Abilities.NewlineReturns && step.find('\n') != std::string::npos;
+                consider(returns ? 0 : CursorX, steps, x);
+            }
+            const std::string& by = dy < 0 ? Counted(Abilities.Up, UpBy, n) : Counted(Abilities.Down, DownBy, n);
+            if (!by.empty())
+                consider(CursorX, by, x);
+            if (const std::string& at = Counted(Abilities.ToRow, RowAt, y); !at.empty())
+                consider(CursorX, at, x);
+        }
+    }
+    MoveFromY = CursorY;
+    MoveFromX = CursorX;
+    MoveForY = y;
+    MoveForX = x;
+    return MoveBuffer;
+}
+
+}

@@ -1,0 +1,117 @@
+#pragma once
+// What a terminal is sent to bring it from what it shows to what the PC screen
+// holds: only the cells that changed; each run of them reached by the shortest
+// cursor movement the terminal's description offers (absolute, relative, a
+// carriage return, a line feed); a gap of a few unchanged cells written again where
+// that is shorter than jumping it; one combined colour sequence where the look
+// changes, none for a blank whose background is already right; a run of one
+// character repeated or erased where the terminal can do that.
+//
+// It needs no terminal: the console gives it the strings of the terminal's
+// description and sends what it appends. It keeps its own record of what the
+// terminal shows, where its cursor stands and which attributes are set.
+
+#include "platform/terminalconsole.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace km3 {
+
+// What a terminal's description offers, as terminfo gives the strings (padding
+// such as "$<5>" is left out when they are sent). An empty string is something the
+// terminal cannot do.
+struct TerminalAbilities {
+    std::string MoveTo;                     // cup: row, column
+    std::string ToColumn, ToRow;            // hpa, vpa
+    std::string Up, Down, Right, Left;      // cuu, cud, cuf, cub: by n cells
+    std::string Up1, Down1, Right1, Left1;  // cuu1, cud1, cuf1, cub1
+    std::string Return;                     // cr
+    std::string Repeat;                     // rep: character, count
+    std::string EraseChars;                 // ech: n cells from the cursor, which stays
+    // ich, dch: n blanks put in at the cursor, or n cells taken out there, the rest
+    // of the line shifted; ich1, dch1 the same for one cell. The cursor stays.
+    std::string InsertChars, DeleteChars, InsertChar1, DeleteChar1;
+    bool BackColourErase = false;           // bce: erased cells take the background
+    // The line discipline sends "\n" as "\r\n" (OPOST with ONLCR), so a line feed
+    // also returns the cursor to the first column.
+    bool NewlineReturns = false;
+    std::string Normal;                     // sgr0
+    std::string Bold, Blink, Reverse, Underline;   // bold, blink, rev, smul
+    std::string Foreground, Background;     // setaf, setab
+};
+
+// One cell as the terminal shows it: its glyph, and the PC attribute whose look it
+// was drawn in.
+struct ShownCell {
+    char32_t Glyph = U' ';
+    uint8_t Attr = 0;
+    bool operator==(const ShownCell&) const = default;
+};
+
+using LookTable = std::array<CellLook, 256>;   // the look of each PC attribute
+
+class UpdateWriter {
+public:
+    explicit UpdateWriter(TerminalAbilities abilities);
+
+    // The terminal was drawn by someone else: it is lines x cols, shows the 80 x 25
+    // cells (row by row) with their top left corner at (top, left), 0-based; where
+    // its cursor stands is not known; its attributes are `look` (nullopt: unknown).
+    void Drawn(int lines, int cols, int top, int left, const ShownCell* cells, std::optional<CellLook> look);
+    // Nothing about the terminal is known any more: the next update must not be
+    // made before Drawn.
+    void Forget();
+
+    // Appends what makes the terminal show `cells` (80 x 25, row by row) drawn in
+    // `looks`. The cursor is left where the last change was written.
+    void Update(const ShownCell* cells, const LookTable& looks, std::string& out);
+    // Appends the shortest movement of the cursor to (y, x) of the terminal.
+    void MoveCursor(int y, int x, std::string& out);
+
+    // What the terminal's attributes are, if known.
+    const std::optional<CellLook>& Look() const { return TerminalLook; }
+
+private:
+    void WriteRun(const ShownCell& cell, const CellLook& look, int col, int run, bool endsRow, std::string& out);
+    void WriteCell(const ShownCell& cell, const CellLook& look, int x, std::string& out);
+    void AppendLook(const CellLook& look, bool blank, std::string& out);
+    void AppendSgr(std::string_view sequence, std::string& out);
+    size_t RunCost(const ShownCell* cells, int from, int to, const LookTable& looks);
+    const std::string& BestMove(int y, int x);
+    void AppendHorizontal(int from, int to, std::string& out) const;
+    size_t MoveCost(const std::string& move) const;
+    const std::string& Counted(const std::string& format, std::vector<std::string>& cache, int n) const;
+    const std::string& ColourSequence(const std::string& format, std::vector<std::pair<int, std::string>>& cache,
+                                      int colour);
+
+    TerminalAbilities Abilities;
+    int Lines = 0;
+    int Cols = 0;
+    int Top = 0;
+    int Left = 0;
+    bool Known = false;                     // the record below is the terminal's
+    std::array<ShownCell, 80 * 25> Shown{};
+    std::optional<CellLook> TerminalLook;
+    int CursorY = -1;                       // -1: not known
+    int CursorX = -1;
+    size_t SgrEnd = std::string::npos;      // the output's size when it ended in a plain colour sequence
+
+    // Formatted capabilities by their count, made as they are needed.
+    mutable std::vector<std::string> UpBy, DownBy, RightBy, LeftBy, ColumnAt, RowAt;
+    std::vector<std::pair<int, std::string>> ForegroundCache, BackgroundCache;
+    std::string MoveBuffer;                 // the last move worked out, from and to these places
+    int MoveForY = -1, MoveForX = -1, MoveFromY = -2, MoveFromX = -2;
+    std::string Candidate;                  // scratch while moves are compared
+    std::string Scratch;                    // scratch while runs are costed
+};
+
+// Sends `text` as a terminal receives it: the padding of terminfo ("$<5>") left out.
+void AppendWithoutPadding(std::string_view text, std::string& out);
+
+}

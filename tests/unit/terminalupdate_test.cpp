@@ -1,0 +1,481 @@
+#include "platform/terminalupdate.h"
+
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace km3 {
+namespace {
+
+// ---- A small terminal that understands what the writer may send ----
+
+struct VtCell {
+    char32_t Glyph = U' ';
+    CellLook Pen;
+};
+
+class VtModel {
+public:
+    VtModel(int lines, int cols, bool newlineReturns)
+        : Lines(lines), Cols(cols), NewlineReturns(newlineReturns),
+          Cells(static_cast<size_t>(lines * cols)) {}
+
+    void Feed(const std::string& bytes) {
+        size_t pos = 0;
+        while (pos < bytes.size()) {
+            unsigned char c = static_cast<unsigned char>(bytes[pos]);
+            if (c == 0x1b) {
+                pos = Escape(bytes, pos + 1);
+                continue;
+            }
+            if (c == '\r') {
+                X = 0;
+                Pending = false;
+            } else if (c == '\n') {
+                if (Y == Lines - 1)
+                    Fault("a line feed on the last line scrolls");
+                Y = std::min(Y + 1, Lines - 1);
+                if (NewlineReturns)
+                    X = 0;
+                Pending = false;
+            } else if (c == '\b') {
+                X = std::max(X - 1, 0);
+                Pending = false;
+            } else if (c < 0x20) {
+                Fault("control character " + std::to_string(c));
+            } else {
+                auto glyph = NextUtf8(bytes, pos);
+                if (!glyph) {
+                    Fault("bad UTF-8");
+                    ++pos;
+                    continue;
+                }
+                Print(*glyph);
+                continue;
+            }
+            ++pos;
+        }
+    }
+
+    const VtCell& At(int y, int x) const { return Cells[static_cast<size_t>(y * Cols + x)]; }
+    std::vector<std::string> Faults;
+
+private:
+    VtCell& Cell(int y, int x) { return Cells[static_cast<size_t>(y * Cols + x)]; }
+    void Fault(const std::string& what) { Faults.push_back(what); }
+
+    void Print(char32_t glyph) {
+        if (Pending)
+            Fault("a character after the last column wraps");
+        if (Y < 0 || X < 0) {
+            Fault("cursor outside");
+            return;
+        }
+        Cell(Y, X) = VtCell{glyph, Pen};
+        Last = glyph;
+        if (X == Cols - 1)
+            Pending = true;
+        else
+            ++X;
+    }
+
+    size_t Escape(const std::string& bytes, size_t pos) {
+        if (pos >= bytes.size()) {
+            Fault("cut escape");
+            return pos;
+        }
+        char kind = bytes[pos];
+        if (kind == '(')
+            return pos + 2;
+        if (kind == 'M') {
+            if (Y == 0)
+                Fault("reverse index on the top line scrolls");
+            Y = std::max(Y - 1, 0);
+            Pending = false;
+            return pos + 1;
+        }
+        if (kind != '[') {
+            Fault(std::string("escape ") + kind);
+            return pos + 1;
+        }
+        ++pos;
+        std::vector<int> params;
+        std::string number;
+        while (pos < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[pos])) || bytes[pos] == ';')) {
+            if (bytes[pos] == ';') {
+                params.push_back(number.empty() ? 0 : std::stoi(number));
+                number.clear();
+            } else {
+                number += bytes[pos];
+            }
+            ++pos;
+        }
+        params.push_back(number.empty() ? 0 : std::stoi(number));
+        if (pos >= bytes.size()) {
+            Fault("cut sequence");
+            return pos;
+        }
+        char final = bytes[pos];
+        int n = std::max(params[0], 1);
+        switch (final) {
+        case 'H':
+            Y = n - 1;
+            X = (params.size() > 1 ? std::max(params[1], 1) : 1) - 1;
+            break;
+        case 'G': X = n - 1; break;
+        case 'd': Y = n - 1; break;
+        case 'A': Y -= n; break;
+        case 'B': Y += n; break;
+        case 'C': X += n; break;
+        case 'D': X -= n; break;
+        case 'b':
+            for (int k = 0; k < n; ++k)
+                Print(Last);
+            return pos + 1;
+        case 'X':
+            for (int k = 0; k < n && X + k < Cols; ++k)
+                Cell(Y, X + k) = VtCell{U' ', Erased()};
+            return pos + 1;
+        case '@':
+            for (int k = 0; k < n; ++k) {
+                for (int i = Cols - 1; i > X; --i)
+                    Cell(Y, i) = Cell(Y, i - 1);
+                Cell(Y, X) = VtCell{U' ', Erased()};
+            }
+            return pos + 1;
+        case 'P':
+            for (int k = 0; k < n; ++k) {
+                for (int i = X; i < Cols - 1; ++i)
+                    Cell(Y, i) = Cell(Y, i + 1);
+                Cell(Y, Cols - 1) = VtCell{U' ', Erased()};
+            }
+            return pos + 1;
+        case 'm':
+            Sgr(params);
+            return pos + 1;
+        default:
+            Fault(std::string("sequence ") + final);
+            return pos + 1;
+        }
+        Pending = false;
+        if (Y < 0 || Y >= Lines || X < 0 || X >= Cols)
+            Fault("cursor moved outside");
+        return pos + 1;
+    }
+
+    CellLook Erased() const {
+        CellLook look;
+        look.Background = Pen.Background;   // back colour erase
+        return look;
+    }
+
+    void Sgr(const std::vector<int>& params) {
+        for (size_t i = 0; i < params.size(); ++i) {
+            int p = params[i];
+            if (p == 0)
+                Pen = CellLook{};
+            else if (p == 1)
+                Pen.Bold = true;
+            else if (p == 4)
+                Pen.Underline = true;
+            else if (p == 5)
+                Pen.Blink = true;
+            else if (p == 7)
+                Pen.Reverse = true;
+            else if (p >= 30 && p <= 37)
+                Pen.Foreground = p - 30;
+            else if (p >= 40 && p <= 47)
+                Pen.Background = p - 40;
+            else if (p >= 90 && p <= 97)
+                Pen.Foreground = p - 90 + 8;
+            else if (p >= 100 && p <= 107)
+                Pen.Background = p - 100 + 8;
+            else if ((p == 38 || p == 48) && i + 2 < params.size() && params[i + 1] == 5) {
+                (p == 38 ? Pen.Foreground : Pen.Background) = params[i + 2];
+                i += 2;
+            } else
+                Fault("colour parameter " + std::to_string(p));
+        }
+    }
+
+    int Lines, Cols;
+    bool NewlineReturns;
+    std::vector<VtCell> Cells;
+    int Y = 0, X = 0;
+    bool Pending = false;
+    CellLook Pen;
+    char32_t Last = U' ';
+};
+
+// ---- Terminal descriptions ----
+
+TerminalAbilities Xterm(bool newlineReturns) {
+    TerminalAbilities a;
+    a.MoveTo = "\x1b[%i%p1%d;%p2%dH";
+    a.ToColumn = "\x1b[%i%p1%dG";
+    a.ToRow = "\x1b[%i%p1%dd";
+    a.Up = "\x1b[%p1%dA";
+    a.Down = "\x1b[%p1%dB";
+    a.Right = "\x1b[%p1%dC";
+    a.Left = "\x1b[%p1%dD";
+    a.Up1 = "\x1b[A";
+    a.Down1 = "\n";
+    a.Right1 = "\x1b[C";
+    a.Left1 = "\b";
+    a.Return = "\r";
+    a.Repeat = "%p1%c\x1b[%p2%{1}%-%db";
+    a.EraseChars = "\x1b[%p1%dX";
+    a.InsertChars = "\x1b[%p1%d@";
+    a.DeleteChars = "\x1b[%p1%dP";
+    a.DeleteChar1 = "\x1b[P";
+    a.BackColourErase = true;
+    a.NewlineReturns = newlineReturns;
+    a.Normal = "\x1b(B\x1b[m";
+    a.Bold = "\x1b[1m";
+    a.Blink = "\x1b[5m";
+    a.Reverse = "\x1b[7m";
+    a.Underline = "\x1b[4m";
+    a.Foreground = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+    a.Background = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+    return a;
+}
+
+// A terminal that can only place its cursor and set colours.
+TerminalAbilities Plain() {
+    TerminalAbilities a;
+    a.MoveTo = "\x1b[%i%p1%d;%p2%dH";
+    a.Normal = "\x1b[0m";
+    a.Bold = "\x1b[1m";
+    a.Blink = "\x1b[5m";
+    a.Reverse = "\x1b[7m";
+    a.Underline = "\x1b[4m";
+    a.Foreground = "\x1b[3%p1%dm";
+    a.Background = "\x1b[4%p1%dm";
+    return a;
+}
+
+LookTable Looks(DisplayModel model) {
+    LookTable looks;
+    for (int attr = 0; attr < 256; ++attr)
+        looks[static_cast<size_t>(attr)] = LookOf(static_cast<uint8_t>(attr), model);
+    return looks;
+}
+
+using Screen = std::vector<ShownCell>;
+
+// Where the terminal's cells differ from the screen as it should look; "" if nowhere.
+std::string Difference(const VtModel& vt, const Screen& screen, const LookTable& looks, int top, int left) {
+    for (int row = 0; row < 25; ++row) {
+        for (int col = 0; col < 80; ++col) {
+            const ShownCell& want = screen[static_cast<size_t>(row * 80 + col)];
+            const CellLook& look = looks[want.Attr];
+            const VtCell& got = vt.At(top + row, left + col);
+            bool blank = want.Glyph == U' ' || look.Invisible;
+            char32_t glyph = blank ? U' ' : want.Glyph;
+            bool same = got.Glyph == glyph;
+            if (blank && !look.Reverse && !look.Underline)
+                same = same && got.Pen.Background == look.Background && !got.Pen.Reverse && !got.Pen.Underline;
+            else
+                same = same && got.Pen.Foreground == look.Foreground && got.Pen.Background == look.Background &&
+                       got.Pen.Bold == look.Bold && got.Pen.Blink == look.Blink &&
+                       got.Pen.Reverse == look.Reverse && got.Pen.Underline == look.Underline;
+            if (!same)
+                return "row " + std::to_string(row) + " column " + std::to_string(col);
+        }
+    }
+    return "";
+}
+
+// Draws `screen` on the model the way a full repaint would, attributes left normal.
+void Paint(VtModel& vt, const Screen& screen, const LookTable& looks, int top, int left) {
+    std::string out;
+    for (int row = 0; row < 25; ++row) {
+        out += "\x1b[" + std::to_string(top + row + 1) + ";" + std::to_string(left + 1) + "H";
+        for (int col = 0; col < 80; ++col) {
+            const ShownCell& cell = screen[static_cast<size_t>(row * 80 + col)];
+            const CellLook& look = looks[cell.Attr];
+            out += "\x1b[0";
+            if (look.Bold)
+                out += ";1";
+            if (look.Blink)
+                out += ";5";
+            if (look.Reverse)
+                out += ";7";
+            if (look.Underline)
+                out += ";4";
+            if (look.Foreground >= 0)
+                out += ";38;5;" + std::to_string(look.Foreground);
+            if (look.Background >= 0)
+                out += ";48;5;" + std::to_string(look.Background);
+            out += "m";
+            AppendUtf8(out, look.Invisible ? U' ' : cell.Glyph);
+        }
+    }
+    out += "\x1b[0m";
+    vt.Feed(out);
+}
+
+// ---- Every update brings the terminal to the screen ----
+
+struct Terminal {
+    const char* name;
+    int lines, cols;
+    bool newlineReturns;
+    bool plain;
+    DisplayModel model;
+};
+
+const Terminal Terminals[] = {
+    {"centred, xterm", 30, 100, false, false, DisplayModel::Sixteen},
+    {"centred, xterm, line feeds return", 30, 100, true, false, DisplayModel::Sixteen},
+    {"exact size, xterm", 25, 80, false, false, DisplayModel::Sixteen},
+    {"exact size, line feeds return, monochrome", 25, 80, true, false, DisplayModel::Mono},
+    {"wide, no colours", 40, 132, false, false, DisplayModel::NoColour},
+    {"only cursor placing", 30, 100, false, true, DisplayModel::Eight},
+};
+
+TEST(TerminalUpdate, EveryUpdateBringsTheTerminalToTheScreen) {
+    const std::vector<char32_t> glyphs = {U' ', U' ', U' ', U'.', U'a', U'b', U'═', U'║', U'é', U'►'};
+    const std::vector<uint8_t> attrs = {0x07, 0x1F, 0x70, 0x4E, 0x0F, 0x87, 0x00, 0x01, 0x09, 0x77};
+    for (const Terminal& setup : Terminals) {
+        SCOPED_TRACE(setup.name);
+        std::mt19937 random(7);
+        auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
+        LookTable looks = Looks(setup.model);
+        int top = (setup.lines - 25) / 2;
+        int left = (setup.cols - 80) / 2;
+        Screen screen(2000);
+        for (auto& cell : screen)
+            cell = ShownCell{glyphs[pick(glyphs.size())], attrs[pick(attrs.size())]};
+        VtModel vt(setup.lines, setup.cols, setup.newlineReturns);
+        Paint(vt, screen, looks, top, left);
+        UpdateWriter writer(setup.plain ? Plain() : Xterm(setup.newlineReturns));
+        writer.Drawn(setup.lines, setup.cols, top, left, screen.data(), CellLook{});
+        for (int round = 0; round < 400; ++round) {
+            // Runs of one cell, words, rows shifted by a few cells, whole boxes.
+            int edits = 1 + static_cast<int>(pick(12));
+            for (int e = 0; e < edits; ++e) {
+                int row = static_cast<int>(pick(25));
+                int col = static_cast<int>(pick(80));
+                int length = 1 + static_cast<int>(pick(pick(4) == 0 ? 80 : 8));
+                ShownCell cell{glyphs[pick(glyphs.size())], attrs[pick(attrs.size())]};
+                size_t kind = pick(4);
+                if (kind == 3) {
+                    int shift = static_cast<int>(pick(7)) - 3;
+                    Screen before = screen;
+                    for (int c = col; c < std::min(80, col + length); ++c) {
+                        int from = c - shift;
+                        if (from >= 0 && from < 80)
+                            screen[static_cast<size_t>(row * 80 + c)] = before[static_cast<size_t>(row * 80 + from)];
+                    }
+                    continue;
+                }
+                for (int c = col; c < std::min(80, col + length); ++c) {
+                    if (kind == 1)
+                        cell.Glyph = glyphs[pick(glyphs.size())];
+                    screen[static_cast<size_t>(row * 80 + c)] = cell;
+                }
+            }
+            std::string out;
+            writer.Update(screen.data(), looks, out);
+            if (pick(3) == 0)
+                writer.MoveCursor(top + static_cast<int>(pick(25)), left + static_cast<int>(pick(80)), out);
+            vt.Feed(out);
+            ASSERT_EQ(Difference(vt, screen, looks, top, left), "") << "round " << round;
+            ASSERT_TRUE(vt.Faults.empty()) << vt.Faults.front() << " in round " << round;
+        }
+        // Around the PC screen nothing was touched.
+        for (int y = 0; y < setup.lines; ++y) {
+            for (int x = 0; x < setup.cols; ++x) {
+                if (y < top || y >= top + 25 || x < left || x >= left + 80) {
+                    ASSERT_EQ(vt.At(y, x).Glyph, U' ') << y << "," << x;
+                    ASSERT_EQ(vt.At(y, x).Pen.Background, -1) << y << "," << x;
+                }
+            }
+        }
+    }
+}
+
+// ---- What typical changes cost ----
+
+// A main menu: blue screen, three items in white on black, the first highlighted
+// black on red.
+struct Menu {
+    Screen screen = Screen(2000, ShownCell{U' ', 0x17});
+    void Item(int row, const std::string& text, bool highlighted) {
+        for (size_t i = 0; i < text.size(); ++i)
+            screen[static_cast<size_t>(row * 80 + 36) + i] =
+                ShownCell{static_cast<char32_t>(text[i]), static_cast<uint8_t>(highlighted ? 0x40 : 0x0F)};
+    }
+};
+
+TEST(TerminalUpdate, AHighlightMoveSendsTheTwoItemsAndLittleMore) {
+    LookTable looks = Looks(DisplayModel::Sixteen);
+    Menu menu;
+    const std::vector<std::string> items = {"A. About Kelmarn", "B. New Products", "C. Devices by Category"};
+    for (size_t i = 0; i < items.size(); ++i)
+        menu.Item(10 + static_cast<int>(i), items[i], i == 0);
+    UpdateWriter writer(Xterm(false));
+    writer.Drawn(30, 100, 2, 10, menu.screen.data(), CellLook{});
+    struct Step {
+        int from, to;
+        std::string bytes;
+    };
+    const Step steps[] = {
+        // Right after a repaint the cursor's place is not known, the attributes are.
+        {0, 1, "\x1b[13;47H\x1b[97;40mA. About Kelmarn\n\x1b[16D\x1b[30;41mB. New Products"},
+        {1, 2, "\x1b[15D\x1b[97;40mB. New Products\n\x1b[15D\x1b[30;41mC. Devices by Category"},
+        // The highlight's colours are still set from the item before.
+        {2, 1, "\x1b[14;47HB. New Products\n\x1b[15D\x1b[97;40mC. Devices by Category"},
+    };
+    for (const Step& step : steps) {
+        menu.Item(10 + step.from, items[static_cast<size_t>(step.from)], false);
+        menu.Item(10 + step.to, items[static_cast<size_t>(step.to)], true);
+        std::string out;
+        writer.Update(menu.screen.data(), looks, out);
+        EXPECT_EQ(out, step.bytes) << step.from << " to " << step.to;
+        EXPECT_LE(out.size(), 64u);
+    }
+}
+
+TEST(TerminalUpdate, RunsOfOneCharacterAreRepeatedOrErased) {
+    LookTable looks = Looks(DisplayModel::Sixteen);
+    Screen screen(2000, ShownCell{U'x', 0x70});
+    UpdateWriter writer(Xterm(false));
+    writer.Drawn(25, 80, 0, 0, screen.data(), CellLook{});
+    // Twenty blanks inside a row are repeated, the blanks ending a row are erased
+    // (a blank needs only its background); a row of box lines (three bytes each) is
+    // written out.
+    for (int col = 10; col < 30; ++col)
+        screen[static_cast<size_t>(col)] = ShownCell{U' ', 0x70};
+    screen[30] = ShownCell{U'y', 0x70};
+    for (int col = 40; col < 80; ++col)
+        screen[static_cast<size_t>(80 + col)] = ShownCell{U' ', 0x17};
+    for (int col = 0; col < 5; ++col)
+        screen[static_cast<size_t>(160 + col)] = ShownCell{U'═', 0x70};
+    std::string out;
+    writer.Update(screen.data(), looks, out);
+    EXPECT_EQ(out, "\x1b[1;11H\x1b[47m \x1b[19b\x1b[30my\n\x1b[9C\x1b[44m\x1b[40X\n\r\x1b[47m═════");
+}
+
+TEST(TerminalUpdate, ColourChangesAreMergedAndBlanksKeepTheForeground) {
+    LookTable looks = Looks(DisplayModel::Sixteen);
+    Screen screen(2000, ShownCell{U' ', 0x07});
+    UpdateWriter writer(Xterm(false));
+    writer.Drawn(25, 80, 0, 0, screen.data(), std::nullopt);
+    screen[0] = ShownCell{U'A', 0x1E};    // yellow on blue, after a reset: the look was not known
+    screen[1] = ShownCell{U' ', 0x4E};    // a blank on red: only the background changes
+    screen[2] = ShownCell{U'B', 0x4F};    // white on red
+    screen[3] = ShownCell{U'C', 0x8F};    // blinking white on black: turning blink on adds it
+    screen[4] = ShownCell{U'D', 0x0F};    // blink off needs a reset
+    std::string out;
+    writer.Update(screen.data(), looks, out);
+    EXPECT_EQ(out, "\x1b[1;1H\x1b(B\x1b[0;93;44mA\x1b[41m \x1b[97mB\x1b[5;40mC\x1b(B\x1b[0;97;40mD");
+}
+
+}
+}
