@@ -10,8 +10,20 @@ tour runs once more on the headless console with a snapshot after every key, whi
 gives the cells of the 80 x 25 screen that each key changed. A full repaint is
 forced by resizing the terminal.
 
-Usage: ptycost.py KM3 KM3TOOL CATALOGUE_DIR [--json FILE]
-CATALOGUE_DIR holds KM3.DAT (it is copied: the Exit item writes KM3.USR).
+The terminal tour is walked --runs times (3 unless told), each by a fresh km3
+process, whose idle rate is measured on its own and taken off its own figures.
+A key's processor time is the median over the runs (cpu_us; each run's figure is
+in cpu_us_runs), and so is the idle rate. Its bytes are those of the first run;
+they should not change from run to run, and where they do the most is recorded
+and a warning names the key. The headless tour is walked once.
+
+--dump FILE writes, for every key, a line
+    screen<TAB>key<TAB>bytes<TAB>repr() of the bytes written
+with what the terminal received in the first run.
+
+Usage: ptycost.py KM3 KM3TOOL CATALOGUE_DIR [--runs N] [--json FILE] [--dump FILE]
+CATALOGUE_DIR holds KM3.DAT. Each km3 gets a copy of it alone: the Exit item
+writes KM3.USR, which would carry the tour's colour scheme into the next run.
 """
 
 import argparse
@@ -22,6 +34,7 @@ import pty
 import select
 import shutil
 import signal
+import statistics
 import struct
 import subprocess
 import sys
@@ -204,6 +217,8 @@ def set_size(fd, cols, rows):
 
 
 def terminal_run(km3, data_dir, steps):
+    """One walk of the tour by a fresh km3 on a pseudo-terminal. Each step keeps
+    the bytes written for it ("output"), which the caller takes out again."""
     env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
     env.pop("NO_COLOR", None)
     env.pop("ESCDELAY", None)
@@ -236,14 +251,16 @@ def terminal_run(km3, data_dir, steps):
         set_size(fd, COLS, ROWS)
         result["full_repaint_bytes"] = len(read_until_quiet(fd))
 
+        # A step's window runs from the key to the end of the quiet time that
+        # follows the output, and the idle rate is taken off for all of it.
         for screen, key in steps:
             before, t0 = cpu_ns(pid), time.monotonic()
             os.write(fd, key_bytes(key))
             out = read_until_quiet(fd)
-            elapsed = time.monotonic() - t0
-            spent = cpu_ns(pid) - before - idle_rate * elapsed
+            after, t1 = cpu_ns(pid), time.monotonic()
+            spent = after - before - idle_rate * (t1 - t0)
             result["steps"].append({"screen": screen, "key": key, "bytes": len(out),
-                                    "cpu_us": max(spent, 0) / 1000})
+                                    "cpu_us": max(spent, 0) / 1000, "output": out})
         # The tour ends in the second main menu: its Exit item.
         os.write(fd, b"I")
         read_until_quiet(fd, quiet=0.5)
@@ -259,23 +276,83 @@ def terminal_run(km3, data_dir, steps):
     return result
 
 
+def combine_runs(runs):
+    """One result from several terminal runs: the medians of the processor times,
+    the bytes of the first run (the most, with a warning, where the runs differ),
+    and the first run's output of each step, which is returned apart."""
+    first = runs[0]
+    result = {"runs": len(runs)}
+
+    def same_bytes(name, values):
+        if len(set(values)) > 1:
+            print("ptycost.py: warning: %s: the bytes differ between runs %s; the most are recorded"
+                  % (name, values), file=sys.stderr)
+        return max(values)
+
+    for field, name in (("first_screen_bytes", "first screen"), ("full_repaint_bytes", "full repaint")):
+        result[field] = same_bytes(name, [run[field] for run in runs])
+    idle = [run["idle_cpu_us_per_s"] for run in runs]
+    result["idle_cpu_us_per_s"] = statistics.median(idle)
+    result["idle_cpu_us_per_s_runs"] = idle
+    statuses = [run["exit_status"] for run in runs]
+    result["exit_status"] = next((status for status in statuses if status != 0), 0)
+    result["exit_status_runs"] = statuses
+
+    result["steps"], outputs = [], []
+    for number, step in enumerate(first["steps"]):
+        ran = [run["steps"][number] for run in runs]
+        byte_counts = [s["bytes"] for s in ran]
+        cpu = [s["cpu_us"] for s in ran]
+        result["steps"].append({
+            "screen": step["screen"], "key": step["key"],
+            "bytes": same_bytes("step %d (%s, %s)" % (number + 1, step["screen"], step["key"]),
+                                byte_counts),
+            "bytes_runs": byte_counts,
+            "cpu_us": statistics.median(cpu), "cpu_us_runs": cpu})
+        outputs.append(step["output"])
+    return result, outputs
+
+
+def write_dump(path, steps, outputs):
+    with open(path, "w") as dump:
+        for step, out in zip(steps, outputs):
+            dump.write("%s\t%s\t%d\t%r\n" % (step["screen"], step["key"], len(out), out))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("km3")
     parser.add_argument("km3tool")
     parser.add_argument("catalogue")
+    parser.add_argument("--runs", type=int, default=3,
+                        help="terminal runs, each by a fresh km3 (default 3)")
     parser.add_argument("--json", help="also write the figures to this file")
+    parser.add_argument("--dump", help="write the bytes written for each key (first run) to this file")
     args = parser.parse_args()
+    if args.runs < 1:
+        parser.error("--runs must be at least 1")
 
     work = tempfile.mkdtemp(prefix="km3-ptycost-")
+
+    def fresh_catalogue(name):
+        # Each km3 starts from the archive alone: the tour picks another colour
+        # scheme, which Exit keeps in KM3.USR for the next start.
+        directory = os.path.join(work, name)
+        os.mkdir(directory)
+        shutil.copy(os.path.join(args.catalogue, "KM3.DAT"), directory)
+        return directory
+
     try:
-        shutil.copy(os.path.join(args.catalogue, "KM3.DAT"), work)
-        archive = os.path.join(work, "KM3.DAT")
-        steps = tour(*device_names(args.km3tool, archive))
-        changes, headless_status = headless_changes(os.path.abspath(args.km3), work, steps)
-        result = terminal_run(os.path.abspath(args.km3), work, steps)
+        headless = fresh_catalogue("headless")
+        steps = tour(*device_names(args.km3tool, os.path.join(headless, "KM3.DAT")))
+        changes, headless_status = headless_changes(os.path.abspath(args.km3), headless, steps)
+        runs = [terminal_run(os.path.abspath(args.km3), fresh_catalogue("run%d" % number), steps)
+                for number in range(1, args.runs + 1)]
     finally:
         shutil.rmtree(work, ignore_errors=True)
+    result, outputs = combine_runs(runs)
+    if args.dump:
+        write_dump(args.dump, result["steps"], outputs)
     for step, (cells, glyph_bytes) in zip(result["steps"], changes):
         step["cells_changed"] = cells
         step["glyph_bytes"] = glyph_bytes
@@ -294,6 +371,8 @@ def main():
         "first screen bytes": result["first_screen_bytes"],
         "full repaint bytes": result["full_repaint_bytes"],
         "highlight move (Down, main menu) bytes": first("main menu", "Down")["bytes"],
+        "highlight moves in the main menu, most bytes": max(
+            s["bytes"] for s in result["steps"] if s["screen"] == "main menu" and s["key"] in ("Up", "Down")),
         "marker move (Down, device list) bytes": first("device list", "Down")["bytes"],
         "page turn (PgDn, document) bytes": first("document", "PgDn")["bytes"],
         "page turn (PgDn, document) cells changed": first("document", "PgDn")["cells_changed"],
@@ -303,6 +382,7 @@ def main():
         "most cpu of one key (us)": max(s["cpu_us"] for s in result["steps"]),
         "keys over 1 ms of cpu": sum(1 for s in result["steps"] if s["cpu_us"] >= 1000),
         "idle cpu (us per s)": result["idle_cpu_us_per_s"],
+        "terminal runs": result["runs"],
         "exit status (terminal, headless)": (result["exit_status"], headless_status),
     }
     result["summary"] = summary

@@ -40,6 +40,8 @@ public:
     virtual std::optional<Key> PollKey(const VideoView& view) = 0;
     // A fixed wait of the program (beep, printer retries, the logo's showing time).
     virtual void Wait(const VideoView& view, int ms) = 0;
+    // A frame of an animation is complete and stays up for ms before the next.
+    virtual void ShowFrame(const VideoView& view, int ms) { Wait(view, ms); }
     // The speaker starts a tone.
     virtual void Bell() = 0;
     // The program has ended: give the terminal back; the headless console writes

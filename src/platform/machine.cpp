@@ -64,7 +64,7 @@ void WaitForKey() {
 void Sound(int) { TheConsole().Bell(); }
 void NoSound() {}
 void WaitMs(int ms) { TheConsole().Wait(CurrentView(), ms); }
-void PresentFrame(int ms) { TheConsole().Wait(CurrentView(), ms); }
+void PresentFrame(int ms) { TheConsole().ShowFrame(CurrentView(), ms); }
 
 // ---- Date ----
 
@@ -95,13 +95,25 @@ void GiveMemory(int64_t size) { FreeMemory += size; }
 
 MemBlock::MemBlock(size_t size) : Bytes(size) { FreeMemory -= static_cast<int64_t>(size); }
 
-MemBlock::MemBlock(MemBlock&& other) noexcept : Bytes(std::move(other.Bytes)) { other.Bytes.clear(); }
+MemBlock MemBlock::Counted(size_t size) {
+    MemBlock block;
+    block.CountedOnly = size;
+    FreeMemory -= static_cast<int64_t>(size);
+    return block;
+}
+
+MemBlock::MemBlock(MemBlock&& other) noexcept : Bytes(std::move(other.Bytes)), CountedOnly(other.CountedOnly) {
+    other.Bytes.clear();
+    other.CountedOnly = 0;
+}
 
 MemBlock& MemBlock::operator=(MemBlock&& other) noexcept {
     if (this != &other) {
         Release();
         Bytes = std::move(other.Bytes);
+        CountedOnly = other.CountedOnly;
         other.Bytes.clear();
+        other.CountedOnly = 0;
     }
     return *this;
 }
@@ -109,7 +121,8 @@ MemBlock& MemBlock::operator=(MemBlock&& other) noexcept {
 MemBlock::~MemBlock() { Release(); }
 
 void MemBlock::Release() {
-    FreeMemory += static_cast<int64_t>(Bytes.size());
+    FreeMemory += static_cast<int64_t>(Bytes.size() + CountedOnly);
+    CountedOnly = 0;
     Bytes.clear();
     Bytes.shrink_to_fit();
 }

@@ -123,6 +123,9 @@ class MemBlock {
 public:
     MemBlock() = default;
     explicit MemBlock(size_t size);           // takes the memory; call only after a check
+    // Counts size bytes against the budget without holding them, for what the
+    // program keeps elsewhere (a page's lines in their strings, an index table).
+    static MemBlock Counted(size_t size);
     MemBlock(MemBlock&& other) noexcept;
     MemBlock& operator=(MemBlock&& other) noexcept;
     MemBlock(const MemBlock&) = delete;
@@ -130,12 +133,13 @@ public:
     ~MemBlock();
     uint8_t* Data() { return Bytes.data(); }
     const uint8_t* Data() const { return Bytes.data(); }
-    size_t Size() const { return Bytes.size(); }
-    bool Empty() const { return Bytes.empty(); }
+    size_t Size() const { return Bytes.size() + CountedOnly; }
+    bool Empty() const { return Size() == 0; }
     void Release();
 
 private:
     std::vector<uint8_t> Bytes;
+    size_t CountedOnly = 0;                   // taken from the budget, not held
 };
 
 // ---- End of the program ----

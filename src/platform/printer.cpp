@@ -63,8 +63,16 @@ bool SendToSpooler(const std::string& job) {
     for (auto& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+    // The spooler starts with no signal held back, whatever the console holds.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
-    int spawned = posix_spawnp(&child, "lp", &actions, nullptr, argv.data(), environ);
+    int spawned = posix_spawnp(&child, "lp", &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[0]);
     if (spawned != 0) {

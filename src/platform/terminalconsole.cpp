@@ -43,6 +43,8 @@
 #include <utility>
 
 #include <langinfo.h>
+#include <poll.h>
+#include <pthread.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -69,8 +71,7 @@ int Lightness(int pcColour) {
 }
 
 constexpr int EscapeDelayMs = 25;   // unless the user's ESCDELAY says otherwise
-constexpr int PollMs = 50;          // how often a blocked read looks for a signal
-constexpr int SliceMs = 20;         // the same for a timed wait
+constexpr int DisplayFrameMs = 16;  // how often a display shows a new picture, about
 constexpr int TerminalFd = STDOUT_FILENO;   // ncurses sets the modes on its output
 
 // ---- What a fault handler needs, prepared while it is safe to do so ----
@@ -243,6 +244,38 @@ size_t Utf8Length(uint8_t lead) {
 class TerminalConsole;
 TerminalConsole* Live = nullptr;   // the terminal console in use, if any
 
+// The signals that must end a sleep (the program's own, a change of the terminal's
+// size, a resumed program) are held back while the console runs and let in only
+// while it sleeps: whatever the console looked at before it went to sleep cannot
+// change unseen between the look and the sleep.
+sigset_t SignalsBefore;             // the mask the console found
+bool SignalsHeld = false;
+
+void HoldSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT})
+        sigaddset(&held, signal);
+    SignalsHeld = pthread_sigmask(SIG_BLOCK, &held, &SignalsBefore) == 0;
+}
+
+void ReleaseSignals() {
+    if (SignalsHeld)
+        pthread_sigmask(SIG_SETMASK, &SignalsBefore, nullptr);
+    SignalsHeld = false;
+}
+
+// Until the input has something, a signal comes or the time has passed.
+void Sleep(pollfd* input, std::optional<std::chrono::steady_clock::duration> limit) {
+    timespec time{};
+    if (limit) {
+        auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*limit).count();
+        time.tv_sec = static_cast<time_t>(ns / 1000000000);
+        time.tv_nsec = static_cast<long>(ns % 1000000000);
+    }
+    ppoll(input, input != nullptr ? 1 : 0, limit ? &time : nullptr, SignalsHeld ? &SignalsBefore : nullptr);
+}
+
 class TerminalConsole final : public Console {
 public:
     TerminalConsole(SCREEN* screen, DisplayModel model, bool utf8, TerminalAbilities abilities)
@@ -266,7 +299,7 @@ public:
             if (left <= 0)
                 return;
             // The key that ends the showing early was meant for the picture only.
-            if (NextKey(static_cast<int>(std::min<decltype(left)>(left, PollMs))))
+            if (NextKey(static_cast<int>(left)))
                 return;
             if (Continued != 0)
                 Present(view);
@@ -276,7 +309,7 @@ public:
     Key WaitKey(const VideoView& view) override {
         Present(view);
         for (;;) {
-            if (auto key = NextKey(PollMs))
+            if (auto key = NextKey(-1))
                 return *key;
             if (Continued != 0)
                 Present(view);
@@ -293,14 +326,27 @@ public:
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         for (;;) {
             CheckSignal();
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            end - std::chrono::steady_clock::now()).count();
-            if (left <= 0)
+            auto left = end - std::chrono::steady_clock::now();
+            if (left <= std::chrono::steady_clock::duration::zero())
                 return;
-            napms(static_cast<int>(std::min<decltype(left)>(left, SliceMs)));
+            if (PendingSignal() == 0 && Continued == 0)
+                Sleep(nullptr, left);
             if (Continued != 0)
                 Present(view);
         }
+    }
+
+    // A display shows a new picture about every 16 ms, so most frames that follow
+    // each other faster would never be seen: such a frame is folded into the one
+    // after it, which then stays up for both. The animation takes as long as before;
+    // the terminal gets half the frames and the program wakes half as often.
+    void ShowFrame(const VideoView& view, int ms) override {
+        int folded = FoldedMs + std::max(ms, 0);
+        if (folded < DisplayFrameMs) {
+            FoldedMs = folded;
+            return;
+        }
+        Wait(view, folded);
     }
 
     void Bell() override {
@@ -323,7 +369,7 @@ private:
             EndBySignal(signal);
     }
 
-    // The next key, waiting up to waitMs for its first code.
+    // The next key, waiting up to waitMs for its first code (-1: as long as it takes).
     std::optional<Key> NextKey(int waitMs) {
         for (;;) {
             while (!Decoder.HasKey()) {
@@ -342,9 +388,22 @@ private:
         }
     }
 
+    // A code that is there now or comes within waitMs (-1: no limit), or NoCode
+    // when the time passed, a signal came or the terminal's size changed.
     int ReadCode(int waitMs) {
-        wtimeout(stdscr, waitMs);
+        // What ncurses has read ahead never shows in the poll: it is asked first.
         int code = wgetch(stdscr);
+        if (code == ERR && waitMs != 0 && PendingSignal() == 0 && Continued == 0) {
+            pollfd input{STDIN_FILENO, POLLIN, 0};
+            if (waitMs < 0)
+                Sleep(&input, std::nullopt);
+            else
+                Sleep(&input, std::chrono::milliseconds(waitMs));
+            code = wgetch(stdscr);
+            // The terminal has gone (its input ended): as when it hangs up.
+            if (code == ERR && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+                EndBySignal(SIGHUP);
+        }
         if (code == KEY_RESIZE) {
             DrawnValid = false;
             if (Shown != nullptr)
@@ -372,6 +431,9 @@ private:
     // What the terminal shows now.
     const VideoView* Shown = nullptr;   // the view of the call in progress, for a resize
     std::array<ShownCell, ScreenBytes / 2> Wanted{};   // the cells of the screen being presented
+    std::array<uint8_t, ScreenBytes> TextCopy{};       // the screen memory they were made of
+    bool TextCopied = false;
+    std::string Output;                 // the changes of an update, sent in one write
     UpdateWriter Writer;                // what the terminal shows, and the updates to it
     LookTable Looks{};                  // of the attributes in DrawnModel
     std::optional<std::chrono::steady_clock::time_point> PictureSince;   // when the picture was drawn
@@ -382,6 +444,7 @@ private:
     DisplayModel DrawnModel = DisplayModel::NoColour;
     int CursorVisibility = -1;          // as last given to curs_set; -1 before the first
     bool NoticeShown = false;           // the "too small" notice stands instead of the screen
+    int FoldedMs = 0;                   // the time of animation frames not shown yet
 
     std::map<std::pair<int, int>, int> Pairs;   // (foreground, background) to colour pair
     int NextPair = 1;
@@ -389,6 +452,7 @@ private:
 
 void TerminalConsole::Present(const VideoView& view) {
     Shown = &view;
+    FoldedMs = 0;
     if (Continued != 0) {
         Continued = 0;
         DrawnValid = false;
@@ -404,6 +468,18 @@ void TerminalConsole::Present(const VideoView& view) {
     DisplayModel model = view.Mode == 7 ? DisplayModel::Mono : Model;
     bool full = !DrawnValid || NoticeShown || lines != DrawnLines || cols != DrawnCols ||
                 view.Border != DrawnBorder || model != DrawnModel;
+    Output.clear();
+    // A new border colour alone: the terminal is cleared in it, and the cells are
+    // written again below as any change.
+    if (full && DrawnValid && !NoticeShown && lines == DrawnLines && cols == DrawnCols && model == DrawnModel) {
+        CellLook border;
+        border.Background = TerminalColour(view.Border & 0x0F, model);
+        border.Foreground = border.Background;
+        if (Writer.Clear(border, Output)) {
+            full = false;
+            DrawnBorder = view.Border;
+        }
+    }
     if (full) {
         HandBackToCurses();
         // Around the PC screen lies its border, in the border colour where colours exist.
@@ -429,7 +505,14 @@ void TerminalConsole::Present(const VideoView& view) {
     // Lit pixels on black; a foreground of 0 leaves the picture invisible, as on the PC.
     auto pictureAttr = static_cast<uint8_t>(view.GraphicsForeground & 0x0F);
     bool changed = false;
+    bool unchangedRows = text && !full && TextCopied;
     for (size_t cell = 0; cell < Wanted.size(); ++cell) {
+        // A row of screen memory as it was last time is the same row of cells.
+        if (unchangedRows && cell % ScreenCols == 0 &&
+            std::memcmp(view.Text + 2 * cell, TextCopy.data() + 2 * cell, 2 * ScreenCols) == 0) {
+            cell += ScreenCols - 1;
+            continue;
+        }
         ShownCell wanted;
         if (text) {
             wanted.Attr = view.Text[2 * cell + 1];
@@ -445,6 +528,9 @@ void TerminalConsole::Present(const VideoView& view) {
         Wanted[cell] = wanted;
     }
     DrawnValid = true;
+    TextCopied = text;
+    if (text)
+        std::memcpy(TextCopy.data(), view.Text, ScreenBytes);
     if (!picture)
         PictureSince.reset();
     else if (full || changed || !PictureSince)
@@ -465,11 +551,10 @@ void TerminalConsole::Present(const VideoView& view) {
         Writer.Drawn(lines, cols, place.Top, place.Left, Wanted.data(), CellLook{});
         return;
     }
-    std::string output;   // the changes of an update, sent in one write
-    Writer.Update(Wanted.data(), Looks, output);
+    Writer.Update(Wanted.data(), Looks, Output);
     if (cursorShown)
-        Writer.MoveCursor(cursorY, cursorX, output);
-    SendOut(output);
+        Writer.MoveCursor(cursorY, cursorX, Output);
+    SendOut(Output);
 }
 
 // The cells of an update go straight to the terminal: ncurses would end every update
@@ -588,6 +673,7 @@ void TerminalConsole::Restore() {
     endwin();
     delscreen(Screen);
     RemoveHandlers();
+    ReleaseSignals();
     // endwin gives back the modes ncurses found; these are the same, saved before it.
     if (ModesSaved)
         tcsetattr(TerminalFd, TCSADRAIN, &SavedModes);
@@ -892,6 +978,7 @@ TerminalAbilities ReadAbilities() {
     abilities.Return = text("cr");
     abilities.Repeat = text("rep");
     abilities.EraseChars = text("ech");
+    abilities.ClearScreen = text("clear");
     abilities.BackColourErase = tigetflag("bce") > 0;
     abilities.Normal = text("sgr0");
     abilities.Bold = text("bold");
@@ -959,11 +1046,13 @@ std::unique_ptr<Console> MakeTerminalConsole(bool mono) {
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
+    wtimeout(stdscr, 0);   // the console waits for input itself
     TurnOffFlowControl();
     def_prog_mode();   // so that ncurses puts these modes back after Ctrl-Z
     DisplayModel model = ChooseModel(mono);
     PrepareResetBytes();
     InstallHandlers();
+    HoldSignals();
     return std::make_unique<TerminalConsole>(screen, model, utf8, ReadAbilities());
 }
 

@@ -30,6 +30,7 @@ namespace km3 {
 namespace {
 
 constexpr int MostSteps = 4;   // one-cell movements repeated at most this often
+constexpr char32_t NoGlyph = 0xFFFFFFFF;   // in the record of a cell whose look is not known
 
 bool IsBlank(const ShownCell& cell, const CellLook& look) {
     return cell.Glyph == U' ' || look.Invisible;
@@ -99,7 +100,8 @@ void AppendWithoutPadding(std::string_view text, std::string& out) {
     }
 }
 
-UpdateWriter::UpdateWriter(TerminalAbilities abilities) : Abilities(std::move(abilities)) {
+UpdateWriter::UpdateWriter(TerminalAbilities abilities)
+    : Abilities(std::move(abilities)), CupIsAnsi(Abilities.MoveTo == "\x1b[%i%p1%d;%p2%dH") {
     for (std::string* text : {&Abilities.Up1, &Abilities.Down1, &Abilities.Right1, &Abilities.Left1,
                               &Abilities.Return, &Abilities.Normal, &Abilities.Bold, &Abilities.Blink,
                               &Abilities.Reverse, &Abilities.Underline}) {
@@ -129,6 +131,21 @@ void UpdateWriter::Forget() {
     TerminalLook.reset();
     CursorY = CursorX = -1;
     MoveFromY = -2;
+}
+
+bool UpdateWriter::Clear(const CellLook& look, std::string& out) {
+    if (!Known || Abilities.ClearScreen.empty() || (!Abilities.BackColourErase && look.Background >= 0))
+        return false;
+    CellLook blank;
+    blank.Background = look.Background;
+    AppendLook(blank, false, out);
+    AppendWithoutPadding(Abilities.ClearScreen, out);
+    SgrEnd = std::string::npos;
+    // No cell of the screen can be taken for what the terminal shows now.
+    Shown.fill(ShownCell{NoGlyph, 0});
+    CursorY = CursorX = 0;
+    MoveFromY = -2;
+    return true;
 }
 
 void UpdateWriter::Update(const ShownCell* cells, const LookTable& looks, std::string& out) {
@@ -185,20 +202,19 @@ void UpdateWriter::WriteRun(const ShownCell& cell, const CellLook& look, int col
     bool blank = IsBlank(cell, look);
     char32_t glyph = blank ? U' ' : cell.Glyph;
     size_t literal = static_cast<size_t>(run) * GlyphBytes(glyph);
-    std::string repeat;
+    static const std::string None;
     // The repeated run stops short of the last column, after which the cursor's
     // place would not be known.
-    if (run > 1 && glyph >= 0x20 && glyph < 0x7F && !Abilities.Repeat.empty() && x + run < Cols) {
-        if (const char* text = tiparm(Abilities.Repeat.c_str(), static_cast<int>(glyph), run))
-            AppendWithoutPadding(text, repeat);
-    }
-    std::string erase;
+    const std::string& repeat = run > 1 && glyph >= 0x20 && glyph < 0x7F && x + run < Cols
+                                    ? Memo(Abilities.Repeat, static_cast<int>(glyph), run)
+                                    : None;
+    const std::string* erase = &None;
     if (run > 1 && blank && endsRow && OnlyBackgroundShows(look) &&
         (Abilities.BackColourErase || look.Background < 0))
-        erase = Formatted(Abilities.EraseChars, run);
-    if (!erase.empty() && erase.size() < literal && (repeat.empty() || erase.size() < repeat.size())) {
+        erase = &Counted(Abilities.EraseChars, EraseBy, run);
+    if (!erase->empty() && erase->size() < literal && (repeat.empty() || erase->size() < repeat.size())) {
         AppendLook(look, true, out);
-        out += erase;
+        out += *erase;
         SgrEnd = std::string::npos;
         return;
     }
@@ -328,6 +344,16 @@ void UpdateWriter::MoveCursor(int y, int x, std::string& out) {
     MoveFromY = -2;
 }
 
+// A capability of two numbers, formatted once for each pair.
+const std::string& UpdateWriter::Memo(const std::string& format, int a, int b) {
+    uint64_t key = (static_cast<uint64_t>(&format == &Abilities.MoveTo) << 63) |
+                   (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 24) | static_cast<uint32_t>(b & 0xFFFFFF);
+    auto [place, made] = Memos.try_emplace(key);
+    if (made)
+        place->second = Formatted(format, a, b);
+    return place->second;
+}
+
 const std::string& UpdateWriter::Counted(const std::string& format, std::vector<std::string>& cache, int n) const {
     static const std::string None;
     if (format.empty() || n < 0)
@@ -340,88 +366,122 @@ const std::string& UpdateWriter::Counted(const std::string& format, std::vector<
     return text;
 }
 
-// The shortest horizontal movement on the cursor's row, appended to `out`.
-void UpdateWriter::AppendHorizontal(int from, int to, std::string& out) const {
+// A movement: a vertical part (one step repeated, or one string), then a
+// horizontal one (a carriage return first, perhaps, then one step repeated or one
+// string); the strings are the formatted capabilities, kept by the writer.
+struct UpdateWriter::Movement {
+    const std::string* Vertical = nullptr;
+    int VerticalTimes = 0;
+    bool Return = false;
+    const std::string* Horizontal = nullptr;
+    int HorizontalTimes = 0;
+    size_t Cost = 0;
+};
+
+// The shortest horizontal movement from column `from` to `to` on the cursor's row,
+// added to `move`; false when the terminal has none.
+bool UpdateWriter::PlanHorizontal(int from, int to, Movement& move) const {
     if (from == to)
-        return;
-    std::string best;
-    bool found = false;
-    auto consider = [&](const std::string& text) {
-        if (!found || MoveCost(text) < MoveCost(best)) {
-            best = text;
-            found = true;
+        return true;
+    size_t best = SIZE_MAX;
+    auto consider = [&](bool ret, const std::string* text, int times) {
+        if (text != nullptr && text->empty())
+            return;
+        size_t cost = (ret ? MoveCost(Abilities.Return) : 0) + (text != nullptr ? MoveCost(*text) * static_cast<size_t>(times) : 0);
+        if (cost < best) {
+            best = cost;
+            move.Return = ret;
+            move.Horizontal = text;
+            move.HorizontalTimes = times;
         }
-    };
-    auto steps = [](const std::string& step, int n) {
-        std::string text;
-        for (int k = 0; k < n; ++k)
-            text += step;
-        return text;
     };
     int n = to > from ? to - from : from - to;
-    const std::string& step = to > from ? Abilities.Right1 : Abilities.Left1;
-    const std::string& by = to > from ? Counted(Abilities.Right, RightBy, n) : Counted(Abilities.Left, LeftBy, n);
-    if (!step.empty() && n <= MostSteps)
-        consider(steps(step, n));
-    if (!by.empty())
-        consider(by);
-    if (const std::string& at = Counted(Abilities.ToColumn, ColumnAt, to); !at.empty())
-        consider(at);
+    if (n <= MostSteps)
+        consider(false, to > from ? &Abilities.Right1 : &Abilities.Left1, n);
+    consider(false, to > from ? &Counted(Abilities.Right, RightBy, n) : &Counted(Abilities.Left, LeftBy, n), 1);
+    consider(false, &Counted(Abilities.ToColumn, ColumnAt, to), 1);
     if (!Abilities.Return.empty()) {
         if (to == 0) {
-            consider(Abilities.Return);
+            consider(true, nullptr, 0);
         } else {
-            if (!Abilities.Right1.empty() && to <= MostSteps)
-                consider(Abilities.Return + steps(Abilities.Right1, to));
-            if (const std::string& forward = Counted(Abilities.Right, RightBy, to); !forward.empty())
-                consider(Abilities.Return + forward);
+            if (to <= MostSteps)
+                consider(true, &Abilities.Right1, to);
+            consider(true, &Counted(Abilities.Right, RightBy, to), 1);
         }
     }
-    if (found)
-        out += best;
-    else
-        out += Formatted(Abilities.MoveTo, CursorY, to);   // cannot happen with cup known
+    if (best == SIZE_MAX)
+        return false;
+    move.Cost += best;
+    return true;
 }
 
 const std::string& UpdateWriter::BestMove(int y, int x) {
     if (MoveFromY == CursorY && MoveFromX == CursorX && MoveForY == y && MoveForX == x)
         return MoveBuffer;
-    MoveBuffer = Formatted(Abilities.MoveTo, y, x);
+    size_t cupCost = CupCost(y, x);
+    Movement best;
+    best.Cost = SIZE_MAX;
     if (CursorY >= 0 && CursorX >= 0) {
-        auto consider = [this](int column, std::string vertical, int to) {
-            Candidate = std::move(vertical);
-            if (column != to) {
-                // AppendHorizontal works from CursorY, which only cup would use.
-                AppendHorizontal(column, to, Candidate);
-            }
-            if (MoveCost(Candidate) < MoveCost(MoveBuffer))
-                MoveBuffer = Candidate;
+        auto consider = [&](const std::string* vertical, int times, int column) {
+            if (vertical != nullptr && vertical->empty())
+                return;
+            Movement move;
+            move.Vertical = vertical;
+            move.VerticalTimes = times;
+            move.Cost = vertical != nullptr ? MoveCost(*vertical) * static_cast<size_t>(times) : 0;
+            if (PlanHorizontal(column, x, move) && move.Cost < best.Cost)
+                best = move;
         };
         int dy = y - CursorY;
         int n = dy < 0 ? -dy : dy;
         if (dy == 0) {
-            consider(CursorX, "", x);
+            consider(nullptr, 0, CursorX);
         } else {
             const std::string& step = dy < 0 ? Abilities.Up1 : Abilities.Down1;
-            if (!step.empty() && n <= MostSteps) {
-                std::string steps;
-                for (int k = 0; k < n; ++k)
-                    steps += step;
+            if (n <= MostSteps) {
                 bool returns = Abilities.NewlineReturns && step.find('\n') != std::string::npos;
-                consider(returns ? 0 : CursorX, steps, x);
+                consider(&step, n, returns ? 0 : CursorX);
             }
-            const std::string& by = dy < 0 ? Counted(Abilities.Up, UpBy, n) : Counted(Abilities.Down, DownBy, n);
-            if (!by.empty())
-                consider(CursorX, by, x);
-            if (const std::string& at = Counted(Abilities.ToRow, RowAt, y); !at.empty())
-                consider(CursorX, at, x);
+            consider(dy < 0 ? &Counted(Abilities.Up, UpBy, n) : &Counted(Abilities.Down, DownBy, n), 1, CursorX);
+            consider(&Counted(Abilities.ToRow, RowAt, y), 1, CursorX);
         }
+    }
+    MoveBuffer.clear();
+    if (best.Cost < cupCost) {
+        for (int k = 0; k < best.VerticalTimes; ++k)
+            MoveBuffer += *best.Vertical;
+        if (best.Return)
+            MoveBuffer += Abilities.Return;
+        for (int k = 0; k < best.HorizontalTimes; ++k)
+            MoveBuffer += *best.Horizontal;
+    } else {
+        AppendCup(y, x, MoveBuffer);
     }
     MoveFromY = CursorY;
     MoveFromX = CursorX;
     MoveForY = y;
     MoveForX = x;
     return MoveBuffer;
+}
+
+// cup in its usual form, ESC [ row ; column H counted from 1, is made by hand.
+size_t UpdateWriter::CupCost(int y, int x) {
+    auto digits = [](int n) { return n < 10 ? 1u : n < 100 ? 2u : n < 1000 ? 3u : 6u; };
+    if (CupIsAnsi)
+        return 4 + digits(y + 1) + digits(x + 1);
+    return MoveCost(Memo(Abilities.MoveTo, y, x));
+}
+
+void UpdateWriter::AppendCup(int y, int x, std::string& out) {
+    if (!CupIsAnsi) {
+        out += Memo(Abilities.MoveTo, y, x);
+        return;
+    }
+    out += "\x1b[";
+    out += std::to_string(y + 1);
+    out += ';';
+    out += std::to_string(x + 1);
+    out += 'H';
 }
 
 }

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct TerminalAbilities {
     // ich, dch: n blanks put in at the cursor, or n cells taken out there, the rest
     // of the line shifted; ich1, dch1 the same for one cell. The cursor stays.
     std::string InsertChars, DeleteChars, InsertChar1, DeleteChar1;
+    std::string ClearScreen;                // clear: the whole screen blank, the cursor home
     bool BackColourErase = false;           // bce: erased cells take the background
     // The line discipline sends "\n" as "\r\n" (OPOST with ONLCR), so a line feed
     // also returns the cursor to the first column.
@@ -73,6 +75,10 @@ public:
     void Update(const ShownCell* cells, const LookTable& looks, std::string& out);
     // Appends the shortest movement of the cursor to (y, x) of the terminal.
     void MoveCursor(int y, int x, std::string& out);
+    // Appends what blanks the whole terminal in the background of `look`, after
+    // which every cell of the screen is written again by the next update; false
+    // (nothing appended) when the terminal cannot clear in that background.
+    bool Clear(const CellLook& look, std::string& out);
 
     // What the terminal's attributes are, if known.
     const std::optional<CellLook>& Look() const { return TerminalLook; }
@@ -83,14 +89,19 @@ private:
     void AppendLook(const CellLook& look, bool blank, std::string& out);
     void AppendSgr(std::string_view sequence, std::string& out);
     size_t RunCost(const ShownCell* cells, int from, int to, const LookTable& looks);
+    struct Movement;
     const std::string& BestMove(int y, int x);
-    void AppendHorizontal(int from, int to, std::string& out) const;
+    bool PlanHorizontal(int from, int to, Movement& move) const;
+    size_t CupCost(int y, int x);
+    void AppendCup(int y, int x, std::string& out);
     size_t MoveCost(const std::string& move) const;
+    const std::string& Memo(const std::string& format, int a, int b);
     const std::string& Counted(const std::string& format, std::vector<std::string>& cache, int n) const;
     const std::string& ColourSequence(const std::string& format, std::vector<std::pair<int, std::string>>& cache,
                                       int colour);
 
     TerminalAbilities Abilities;
+    bool CupIsAnsi;                         // cup is ESC [ row ; column H, counted from 1
     int Lines = 0;
     int Cols = 0;
     int Top = 0;
@@ -103,11 +114,11 @@ private:
     size_t SgrEnd = std::string::npos;      // the output's size when it ended in a plain colour sequence
 
     // Formatted capabilities by their count, made as they are needed.
-    mutable std::vector<std::string> UpBy, DownBy, RightBy, LeftBy, ColumnAt, RowAt;
+    mutable std::vector<std::string> UpBy, DownBy, RightBy, LeftBy, ColumnAt, RowAt, EraseBy;
     std::vector<std::pair<int, std::string>> ForegroundCache, BackgroundCache;
+    std::unordered_map<uint64_t, std::string> Memos;   // of cup and rep
     std::string MoveBuffer;                 // the last move worked out, from and to these places
     int MoveForY = -1, MoveForX = -1, MoveFromY = -2, MoveFromX = -2;
-    std::string Candidate;                  // scratch while moves are compared
     std::string Scratch;                    // scratch while runs are costed
 };
 

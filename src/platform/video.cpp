@@ -61,8 +61,9 @@ void SetCursorShape(uint16_t shape) { Pc().CursorShape = shape; }
 uint16_t GetCursorShape() { return Pc().CursorShape; }
 
 void SetCursorPos(int col, int row) {
-    Pc().CursorCol = std::clamp(col, 1, ScreenCols);
-    Pc().CursorRow = std::clamp(row, 1, ScreenRows);
+    PcState& pc = Pc();
+    pc.CursorCol = std::clamp(col, 1, ScreenCols);
+    pc.CursorRow = std::clamp(row, 1, ScreenRows);
 }
 
 int CursorCol() { return Pc().CursorCol; }
@@ -83,12 +84,16 @@ void ScrollUp() {
 
 }  // namespace
 
-uint8_t ReadCharAtCursor() { return Pc().Text[CellAt(Pc().CursorCol, Pc().CursorRow)]; }
+uint8_t ReadCharAtCursor() {
+    PcState& pc = Pc();
+    return pc.Text[CellAt(pc.CursorCol, pc.CursorRow)];
+}
 
 void WriteCharAttr(uint8_t ch, uint8_t attr) {
-    size_t cell = CellAt(Pc().CursorCol, Pc().CursorRow);
-    Pc().Text[cell] = ch;
-    Pc().Text[cell + 1] = attr;
+    PcState& pc = Pc();
+    size_t cell = CellAt(pc.CursorCol, pc.CursorRow);
+    pc.Text[cell] = ch;
+    pc.Text[cell + 1] = attr;
 }
 
 void SetBorderColor(uint8_t colour) { Pc().Border = colour & 15; }
@@ -99,10 +104,12 @@ uint8_t GraphicsForeground() { return Pc().GraphicsFg; }
 uint8_t TextAttr() { return Pc().Attr; }
 void SetTextAttr(uint8_t attr) { Pc().Attr = attr; }
 void SetTextColor(uint8_t fg) {
-    Pc().Attr = static_cast<uint8_t>((Pc().Attr & 0x70) | (fg & 0x0F) | (fg >= 16 ? 0x80 : 0));
+    PcState& pc = Pc();
+    pc.Attr = static_cast<uint8_t>((pc.Attr & 0x70) | (fg & 0x0F) | (fg >= 16 ? 0x80 : 0));
 }
 void SetTextBackground(uint8_t bg) {
-    Pc().Attr = static_cast<uint8_t>((Pc().Attr & 0x0F) | ((bg & 0x07) << 4));
+    PcState& pc = Pc();
+    pc.Attr = static_cast<uint8_t>((pc.Attr & 0x0F) | ((bg & 0x07) << 4));
 }
 
 void NewLine() {

@@ -24,8 +24,8 @@ std::array<uint8_t, 7> SlotMap = {0, 1, 2, 3, 4, 5, 6};
 
 namespace {
 
-// The animations show every frame in the terminal; a short pause lets the eye see
-// the box grow as it did on the PC's slower screen.
+// A short pause after each frame of the animations lets the eye see the box grow as
+// it did on the PC's slower screen.
 constexpr int FrameMs = 8;
 
 std::string Repeat(uint8_t ch, int count) { return std::string(static_cast<size_t>(count > 0 ? count : 0), static_cast<char>(ch)); }

@@ -62,7 +62,7 @@ void BuildRecordIndex(uint8_t fileNo) {
     if (fileNo == DeviceDataFile && count > TextListSize)
         DataFileStop(std::string(DataFileNames[fileNo]) + " has more than " + std::to_string(TextListSize) +
                      " records !");
-    IndexMemory[fileNo] = RequireMemory(2 * static_cast<int64_t>(count) + 2);
+    IndexMemory[fileNo] = RequireCounted(2 * static_cast<int64_t>(count) + 2);
     std::vector<uint16_t>& index = RecordIndex[fileNo];
     index.assign(static_cast<size_t>(count) + 1, 0);
     index[0] = count;
@@ -82,7 +82,7 @@ void BuildWordIndex() {
     if (raw.Size() < 6)
         Damaged(DictionaryFile);
     uint16_t count = WordAt(raw.Data(), 2);
-    WordIndexMemory = RequireMemory(2 * static_cast<int64_t>(count) + 2);
+    WordIndexMemory = RequireCounted(2 * static_cast<int64_t>(count) + 2);
     WordIndex.assign(static_cast<size_t>(count) + 1, 0);
     WordIndex[0] = count;
     size_t q = 6;
@@ -116,13 +116,13 @@ void LoadDataFile(uint8_t fileNo) {
 }
 
 void MakeTextList() {
-    TextListTable = RequireMemory(2000);
+    TextListTable = RequireCounted(2000);
     uint16_t count = TextCount(DeviceDataFile);
     TextList.assign(count, std::string());
     TextListMemory.clear();
     for (uint16_t r = 1; r <= count; ++r) {
         std::string text = GetText(r, DeviceDataFile);
-        TextListMemory.push_back(RequireMemory(static_cast<int64_t>(text.size()) + 1));
+        TextListMemory.push_back(RequireCounted(static_cast<int64_t>(text.size()) + 1));
         TextList[r - 1] = std::move(text);
     }
     RawFiles[DeviceDataFile].Release();
@@ -157,7 +157,10 @@ std::string ExpandRecord(ByteSpan file, size_t recordPos, ByteSpan dictionary,
             size_t offset = wordIndex[wordNo];
             size_t wordLength = std::min<size_t>(dictionary.Data[offset], dictionary.Size - offset - 1);
             const char* word = reinterpret_cast<const char*>(dictionary.Data + offset + 1);
-            if (std::memchr(word, '`', wordLength) != nullptr) {
+            bool run = false;
+            for (size_t k = 0; k < wordLength && !run; ++k)
+                run = word[k] == '`';
+            if (run) {
                 // A blank run: the code of its second character, less one, is the number
                 // of blanks. A run word too short to have a second character gives none.
                 int k = wordLength >= 2 ? static_cast<uint8_t>(word[1]) : 0;
@@ -170,8 +173,8 @@ std::string ExpandRecord(ByteSpan file, size_t recordPos, ByteSpan dictionary,
             }
         }
         static const char Endings[] = {' ', '.', ',', 0};
-        if ((code >> 14) != 3)
-            append(&Endings[code >> 14], 1);
+        if ((code >> 14) != 3 && length < MaxText)
+            text[length++] = Endings[code >> 14];
     }
     while (length > 0 && text[length - 1] == ' ')
         --length;
@@ -179,10 +182,18 @@ std::string ExpandRecord(ByteSpan file, size_t recordPos, ByteSpan dictionary,
 }
 
 MemBlock RequireMemory(int64_t size) {
-    if (size < 0)
-        size = 0;
+    RequireAvailable(size);
+    return MemBlock(static_cast<size_t>(std::max<int64_t>(size, 0)));
+}
+
+MemBlock RequireCounted(int64_t size) {
+    RequireAvailable(size);
+    return MemBlock::Counted(static_cast<size_t>(std::max<int64_t>(size, 0)));
+}
+
+void RequireAvailable(int64_t size) {
     if (MemoryAvailable() >= size)
-        return MemBlock(static_cast<size_t>(size));
+        return;
     RestoreCrtState();
     ClearScreen();
     SetCursorPos(25, 13);

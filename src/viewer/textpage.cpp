@@ -101,7 +101,7 @@ const std::string& PageLine(const TextPage& page, uint16_t lineNo) {
 
 TextPage CreatePage(std::string_view title) {
     TextPage page;
-    page.RecordMemory = RequireMemory(PageRecordSize);
+    page.RecordMemory = RequireCounted(PageRecordSize);
     page.Title = std::string(title.substr(0, PageTitleLength));
     page.HighFg = SchemeColor(2);
     page.HighBg = SchemeColor(3);
@@ -111,7 +111,7 @@ TextPage CreatePage(std::string_view title) {
     page.MarkFg = SchemeColor(SlotMap[6]);
     page.PageHeight = 13;
     page.LineCount = 0;
-    page.ArrayMemory = RequireMemory(LineArraySize);
+    page.ArrayMemory = RequireCounted(LineArraySize);
     return page;
 }
 
@@ -120,7 +120,7 @@ void AddLine(TextPage& page, uint16_t& nextSlot, std::string_view text) {
     if (nextSlot < 1 || nextSlot > MaxPageLines)
         return;
     std::string line(text.substr(0, 255));
-    page.LineMemory.push_back(RequireMemory(static_cast<int64_t>(line.size()) + 1));
+    page.LineMemory.push_back(RequireCounted(static_cast<int64_t>(line.size()) + 1));
     if (page.Lines.size() < nextSlot)
         page.Lines.resize(nextSlot);
     page.Lines[nextSlot - 1u] = std::move(line);

@@ -157,6 +157,12 @@ private:
         case 'm':
             Sgr(params);
             return pos + 1;
+        case 'J':
+            if (params[0] != 2)
+                Fault("partial erase");
+            for (auto& cell : Cells)
+                cell = VtCell{U' ', Erased()};
+            return pos + 1;
         default:
             Fault(std::string("sequence ") + final);
             return pos + 1;
@@ -232,6 +238,7 @@ TerminalAbilities Xterm(bool newlineReturns) {
     a.InsertChars = "\x1b[%p1%d@";
     a.DeleteChars = "\x1b[%p1%dP";
     a.DeleteChar1 = "\x1b[P";
+    a.ClearScreen = "\x1b[H\x1b[2J";
     a.BackColourErase = true;
     a.NewlineReturns = newlineReturns;
     a.Normal = "\x1b(B\x1b[m";
@@ -355,7 +362,18 @@ TEST(TerminalUpdate, EveryUpdateBringsTheTerminalToTheScreen) {
         Paint(vt, screen, looks, top, left);
         UpdateWriter writer(setup.plain ? Plain() : Xterm(setup.newlineReturns));
         writer.Drawn(setup.lines, setup.cols, top, left, screen.data(), CellLook{});
+        int border = -1;   // the background around the PC screen
         for (int round = 0; round < 400; ++round) {
+            std::string out;
+            // Now and then a new border colour: the terminal is cleared in it.
+            if (round % 50 == 49) {
+                CellLook look;
+                look.Background = setup.model == DisplayModel::Sixteen ? static_cast<int>(pick(16)) : -1;
+                if (writer.Clear(look, out))
+                    border = look.Background;
+                else
+                    EXPECT_TRUE(setup.plain);
+            }
             // Runs of one cell, words, rows shifted by a few cells, whole boxes.
             int edits = 1 + static_cast<int>(pick(12));
             for (int e = 0; e < edits; ++e) {
@@ -380,7 +398,6 @@ TEST(TerminalUpdate, EveryUpdateBringsTheTerminalToTheScreen) {
                     screen[static_cast<size_t>(row * 80 + c)] = cell;
                 }
             }
-            std::string out;
             writer.Update(screen.data(), looks, out);
             if (pick(3) == 0)
                 writer.MoveCursor(top + static_cast<int>(pick(25)), left + static_cast<int>(pick(80)), out);
@@ -393,7 +410,7 @@ TEST(TerminalUpdate, EveryUpdateBringsTheTerminalToTheScreen) {
             for (int x = 0; x < setup.cols; ++x) {
                 if (y < top || y >= top + 25 || x < left || x >= left + 80) {
                     ASSERT_EQ(vt.At(y, x).Glyph, U' ') << y << "," << x;
-                    ASSERT_EQ(vt.At(y, x).Pen.Background, -1) << y << "," << x;
+                    ASSERT_EQ(vt.At(y, x).Pen.Background, border) << y << "," << x;
                 }
             }
         }
