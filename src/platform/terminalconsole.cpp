@@ -280,6 +280,9 @@ class TerminalConsole final : public Console {
 public:
     TerminalConsole(SCREEN* screen, DisplayModel model, bool utf8, TerminalAbilities abilities)
         : Screen(screen), Model(model), Utf8(utf8), Decoder(utf8), Writer(std::move(abilities)) {
+        for (int code = 0; code < 256; ++code)
+            Glyphs[static_cast<size_t>(code)] = utf8 ? Cp437ToUnicode(static_cast<uint8_t>(code))
+                                                     : static_cast<char32_t>(AsciiStandIn(static_cast<uint8_t>(code)));
         Live = this;
     }
     ~TerminalConsole() override {
@@ -436,6 +439,7 @@ private:
     std::string Output;                 // the changes of an update, sent in one write
     UpdateWriter Writer;                // what the terminal shows, and the updates to it
     LookTable Looks{};                  // of the attributes in DrawnModel
+    std::array<char32_t, 256> Glyphs{}; // of the PC's characters on this terminal
     std::optional<std::chrono::steady_clock::time_point> PictureSince;   // when the picture was drawn
     bool DrawnValid = false;            // false: everything is drawn anew
     int DrawnLines = -1;
@@ -506,18 +510,21 @@ void TerminalConsole::Present(const VideoView& view) {
     auto pictureAttr = static_cast<uint8_t>(view.GraphicsForeground & 0x0F);
     bool changed = false;
     bool unchangedRows = text && !full && TextCopied;
+    uint32_t changedRows = 0;   // bit r: row r may differ from what was presented last
     for (size_t cell = 0; cell < Wanted.size(); ++cell) {
         // A row of screen memory as it was last time is the same row of cells.
-        if (unchangedRows && cell % ScreenCols == 0 &&
-            std::memcmp(view.Text + 2 * cell, TextCopy.data() + 2 * cell, 2 * ScreenCols) == 0) {
-            cell += ScreenCols - 1;
-            continue;
+        if (cell % ScreenCols == 0) {
+            if (unchangedRows &&
+                std::memcmp(view.Text + 2 * cell, TextCopy.data() + 2 * cell, 2 * ScreenCols) == 0) {
+                cell += ScreenCols - 1;
+                continue;
+            }
+            changedRows |= 1u << (cell / ScreenCols);
         }
         ShownCell wanted;
         if (text) {
             wanted.Attr = view.Text[2 * cell + 1];
-            wanted.Glyph = Utf8 ? Cp437ToUnicode(view.Text[2 * cell])
-                                : static_cast<char32_t>(AsciiStandIn(view.Text[2 * cell]));
+            wanted.Glyph = Glyphs[view.Text[2 * cell]];
         } else if (picture) {
             int col = static_cast<int>(cell) % ScreenCols;
             int row = static_cast<int>(cell) / ScreenCols;
@@ -530,7 +537,9 @@ void TerminalConsole::Present(const VideoView& view) {
     DrawnValid = true;
     TextCopied = text;
     if (text)
-        std::memcpy(TextCopy.data(), view.Text, ScreenBytes);
+        for (int row = 0; row < ScreenRows; ++row)
+            if ((changedRows >> row & 1u) != 0)
+                std::memcpy(TextCopy.data() + 2 * ScreenCols * row, view.Text + 2 * ScreenCols * row, 2 * ScreenCols);
     if (!picture)
         PictureSince.reset();
     else if (full || changed || !PictureSince)
@@ -551,7 +560,7 @@ void TerminalConsole::Present(const VideoView& view) {
         Writer.Drawn(lines, cols, place.Top, place.Left, Wanted.data(), CellLook{});
         return;
     }
-    Writer.Update(Wanted.data(), Looks, Output);
+    Writer.Update(Wanted.data(), Looks, Output, changedRows);
     if (cursorShown)
         Writer.MoveCursor(cursorY, cursorX, Output);
     SendOut(Output);
@@ -979,6 +988,10 @@ TerminalAbilities ReadAbilities() {
     abilities.Repeat = text("rep");
     abilities.EraseChars = text("ech");
     abilities.ClearScreen = text("clear");
+    abilities.InsertChars = text("ich");
+    abilities.DeleteChars = text("dch");
+    abilities.InsertChar1 = text("ich1");
+    abilities.DeleteChar1 = text("dch1");
     abilities.BackColourErase = tigetflag("bce") > 0;
     abilities.Normal = text("sgr0");
     abilities.Bold = text("bold");

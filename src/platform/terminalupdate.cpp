@@ -31,6 +31,28 @@ namespace {
 
 constexpr int MostSteps = 4;   // one-cell movements repeated at most this often
 constexpr char32_t NoGlyph = 0xFFFFFFFF;   // in the record of a cell whose look is not known
+constexpr int MinShiftGain = 16;  // cells a shift must set right before it is tried
+
+void AppendGlyph(char32_t glyph, std::string& out) {
+    if (glyph < 0x80) {
+        out += static_cast<char>(glyph);
+        return;
+    }
+    char bytes[4];
+    size_t n = 0;
+    if (glyph < 0x800) {
+        bytes[n++] = static_cast<char>(0xC0 | (glyph >> 6));
+    } else if (glyph < 0x10000) {
+        bytes[n++] = static_cast<char>(0xE0 | (glyph >> 12));
+        bytes[n++] = static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
+    } else {
+        bytes[n++] = static_cast<char>(0xF0 | ((glyph >> 18) & 0x07));
+        bytes[n++] = static_cast<char>(0x80 | ((glyph >> 12) & 0x3F));
+        bytes[n++] = static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
+    }
+    bytes[n++] = static_cast<char>(0x80 | (glyph & 0x3F));
+    out.append(bytes, n);
+}
 
 bool IsBlank(const ShownCell& cell, const CellLook& look) {
     return cell.Glyph == U' ' || look.Invisible;
@@ -43,6 +65,8 @@ bool OnlyBackgroundShows(const CellLook& look) {
 
 // Two cells that look the same on the terminal, so that one can be repeated for both.
 bool LookAlike(const ShownCell& a, const CellLook& lookA, const ShownCell& b, const CellLook& lookB) {
+    if (a == b)
+        return true;
     bool blankA = IsBlank(a, lookA);
     bool blankB = IsBlank(b, lookB);
     if (blankA && blankB && OnlyBackgroundShows(lookA) && OnlyBackgroundShows(lookB))
@@ -65,8 +89,12 @@ size_t GlyphBytes(char32_t glyph) {
 
 // ESC [ digits and semicolons m: a colour sequence that can take more parameters.
 bool IsPlainSgr(std::string_view text) {
-    return text.size() >= 3 && text.compare(0, 2, "\x1b[") == 0 && text.back() == 'm' &&
-           text.find_first_not_of("0123456789;", 2) == text.size() - 1;
+    if (text.size() < 3 || text[0] != '\x1b' || text[1] != '[' || text.back() != 'm')
+        return false;
+    for (size_t i = 2; i + 1 < text.size(); ++i)
+        if ((text[i] < '0' || text[i] > '9') && text[i] != ';')
+            return false;
+    return true;
 }
 
 std::string Formatted(const std::string& format, int a) {
@@ -101,7 +129,8 @@ void AppendWithoutPadding(std::string_view text, std::string& out) {
 }
 
 UpdateWriter::UpdateWriter(TerminalAbilities abilities)
-    : Abilities(std::move(abilities)), CupIsAnsi(Abilities.MoveTo == "\x1b[%i%p1%d;%p2%dH") {
+    : Abilities(std::move(abilities)), CupIsAnsi(Abilities.MoveTo == "\x1b[%i%p1%d;%p2%dH"),
+      Down1Returns(Abilities.NewlineReturns && Abilities.Down1.find('\n') != std::string::npos) {
     for (std::string* text : {&Abilities.Up1, &Abilities.Down1, &Abilities.Right1, &Abilities.Left1,
                               &Abilities.Return, &Abilities.Normal, &Abilities.Bold, &Abilities.Blink,
                               &Abilities.Reverse, &Abilities.Underline}) {
@@ -119,6 +148,7 @@ void UpdateWriter::Drawn(int lines, int cols, int top, int left, const ShownCell
     Left = left;
     std::copy(cells, cells + Shown.size(), Shown.begin());
     Known = true;
+    RowsToLookAt = AllRows;
     if (look)
         look->Invisible = false;
     TerminalLook = look;
@@ -143,57 +173,265 @@ bool UpdateWriter::Clear(const CellLook& look, std::string& out) {
     SgrEnd = std::string::npos;
     // No cell of the screen can be taken for what the terminal shows now.
     Shown.fill(ShownCell{NoGlyph, 0});
+    RowsToLookAt = AllRows;
     CursorY = CursorX = 0;
     MoveFromY = -2;
     return true;
 }
 
-void UpdateWriter::Update(const ShownCell* cells, const LookTable& looks, std::string& out) {
+void UpdateWriter::Update(const ShownCell* cells, const LookTable& looks, std::string& out, uint32_t rows) {
     if (!Known)
         return;
     SgrEnd = std::string::npos;
+    rows |= RowsToLookAt;
+    RowsToLookAt = 0;
     for (int row = 0; row < ScreenRows; ++row) {
+        if ((rows >> row & 1u) == 0)
+            continue;
         const ShownCell* wanted = cells + row * ScreenCols;
         ShownCell* shown = Shown.data() + row * ScreenCols;
-        int first = 0;
-        while (first < ScreenCols && wanted[first] == shown[first])
-            ++first;
-        if (first == ScreenCols)
+        int changed = 0;
+        for (int col = 0; col < ScreenCols; ++col)
+            changed += wanted[col] == shown[col] ? 0 : 1;
+        if (changed == 0)
             continue;
-        int last = ScreenCols - 1;
-        while (wanted[last] == shown[last])
-            --last;
-        int y = Top + row;
-        int col = first;
-        while (col <= last) {
-            if (wanted[col] == shown[col]) {
-                int next = col + 1;
-                while (wanted[next] == shown[next])
-                    ++next;
-                // Written again, the unchanged cells may cost less than the jump.
-                if (CursorY == y && CursorX == Left + col) {
-                    size_t jump = MoveCost(BestMove(y, Left + next));
-                    if (static_cast<size_t>(next - col) < jump && RunCost(shown, col, next, looks) <= jump) {
-                        for (; col < next; ++col)
-                            WriteCell(shown[col], looks[shown[col].Attr], Left + col, out);
-                        continue;
-                    }
+        if (changed >= MinShiftGain)
+            ShiftRow(row, wanted, shown, looks, out);
+        WriteRow(row, wanted, shown, looks, out);
+    }
+}
+
+// The changes of one row, left to right; `shown` becomes `wanted`.
+void UpdateWriter::WriteRow(int row, const ShownCell* wanted, ShownCell* shown, const LookTable& looks,
+                            std::string& out) {
+    int first = 0;
+    while (first < ScreenCols && wanted[first] == shown[first])
+        ++first;
+    if (first == ScreenCols)
+        return;
+    int last = ScreenCols - 1;
+    while (wanted[last] == shown[last])
+        --last;
+    int y = Top + row;
+    int col = first;
+    while (col <= last) {
+        if (wanted[col] == shown[col]) {
+            int next = col + 1;
+            while (wanted[next] == shown[next])
+                ++next;
+            // Written again, the unchanged cells may cost less than the jump.
+            if (CursorY == y && CursorX == Left + col) {
+                size_t jump = MoveCost(BestMove(y, Left + next));
+                if (static_cast<size_t>(next - col) < jump && RunCost(shown, col, next, looks) <= jump) {
+                    for (; col < next; ++col)
+                        WriteCell(shown[col], looks[shown[col].Attr], Left + col, out);
+                    continue;
                 }
-                MoveCursor(y, Left + next, out);
-                col = next;
-                continue;
             }
-            MoveCursor(y, Left + col, out);
-            const ShownCell& cell = wanted[col];
-            const CellLook& look = looks[cell.Attr];
-            int run = 1;
-            while (col + run <= last && LookAlike(wanted[col + run], looks[wanted[col + run].Attr], cell, look))
-                ++run;
-            WriteRun(cell, look, col, run, run == last - col + 1, out);
-            std::copy(wanted + col, wanted + col + run, shown + col);
-            col += run;
+            MoveCursor(y, Left + next, out);
+            col = next;
+            continue;
+        }
+        MoveCursor(y, Left + col, out);
+        const ShownCell& cell = wanted[col];
+        const CellLook& look = looks[cell.Attr];
+        int run = 1;
+        while (col + run <= last && LookAlike(wanted[col + run], looks[wanted[col + run].Attr], cell, look))
+            ++run;
+        if (run == 1) {
+            // Changed cells in one attribute, none repeating the one before: their
+            // look once, then their glyphs.
+            int span = 1;
+            while (col + span <= last && wanted[col + span].Attr == cell.Attr &&
+                   !(wanted[col + span] == shown[col + span]) &&
+                   (col + span == last || !(wanted[col + span + 1].Glyph == wanted[col + span].Glyph)))
+                ++span;
+            WriteSpan(wanted + col, look, Left + col, span, out);
+            std::copy(wanted + col, wanted + col + span, shown + col);
+            col += span;
+            continue;
+        }
+        WriteRun(cell, look, col, run, run == last - col + 1, out);
+        std::copy(wanted + col, wanted + col + run, shown + col);
+        col += run;
+    }
+}
+
+// ---- Shifted rows ----
+//
+// Text that moved along its row by a few cells (the words of a new page against
+// the old one, a dot leader one cell on) is moved on the terminal too: k cells
+// taken out (dch) where the moved part begins and k blanks put in (ich) where it
+// ends, or the other way round, leave everything after it in place. The row is
+// then written as usual. A shift is made only when it costs fewer bytes.
+
+namespace {
+
+// The stretch [first, last] of the row where the cells moved by `shift` match the
+// wanted ones best, against leaving them; its gain in cells.
+struct Stretch {
+    int First = 0;
+    int Last = -1;
+    int Gain = 0;
+};
+
+// A cell as one number; a cell not known never equals another.
+uint32_t CellKey(const ShownCell& cell) {
+    return cell.Glyph == NoGlyph ? 0xFFFFFFFDu : (static_cast<uint32_t>(cell.Glyph) << 8 | cell.Attr);
+}
+
+Stretch BestStretch(const ShownCell* wanted, const ShownCell* shown, const std::array<bool, ScreenCols>& same,
+                    int first, int last, int shift) {
+    Stretch best, now;
+    for (int col = first; col <= last; ++col) {
+        int from = col - shift;
+        bool moved = from >= 0 && from < ScreenCols && wanted[col] == shown[from];
+        int gain = (moved ? 1 : 0) - (same[static_cast<size_t>(col)] ? 1 : 0);
+        if (now.Gain <= 0) {
+            now.First = col;
+            now.Gain = 0;
+        }
+        now.Gain += gain;
+        if (now.Gain > best.Gain) {
+            best.First = now.First;
+            best.Last = col;
+            best.Gain = now.Gain;
         }
     }
+    return best;
+}
+
+}   // namespace
+
+// Moves the cells [first, last] of `shown` by `shift`, as the terminal does.
+void UpdateWriter::ShiftCells(ShownCell* shown, int first, int last, int shift) const {
+    std::array<ShownCell, ScreenCols> before;
+    std::copy(shown, shown + ScreenCols, before.begin());
+    int k = shift < 0 ? -shift : shift;
+    for (int col = first; col <= last; ++col) {
+        int from = col - shift;
+        shown[col] = from >= 0 && from < ScreenCols ? before[static_cast<size_t>(from)] : ShownCell{NoGlyph, 0};
+    }
+    // The blanks put in take the background in force: not known here.
+    int blanks = shift < 0 ? last + 1 : first - k;
+    for (int col = blanks; col < blanks + k; ++col)
+        shown[col] = ShownCell{NoGlyph, 0};
+}
+
+// Appends the taking out and putting in that move [first, last] by `shift`.
+void UpdateWriter::AppendShift(int row, int first, int last, int shift, std::string& out) {
+    int k = shift < 0 ? -shift : shift;
+    auto many = [&](const std::string& format, std::vector<std::string>& cache, const std::string& one) {
+        const std::string& text = Counted(format, cache, k);
+        if (!text.empty() && (one.empty() || text.size() <= one.size() * static_cast<size_t>(k))) {
+            out += text;
+        } else {
+            for (int n = 0; n < k; ++n)
+                out += one;
+        }
+    };
+    int y = Top + row;
+    // Taking out first: what it pulls in at the end of the terminal's line is
+    // pushed out again by the putting in.
+    MoveCursor(y, Left + (shift < 0 ? first : last + 1 - k), out);
+    many(Abilities.DeleteChars, DeleteBy, Abilities.DeleteChar1);
+    MoveCursor(y, Left + (shift < 0 ? last + 1 : first - k), out);
+    many(Abilities.InsertChars, InsertBy, Abilities.InsertChar1);
+    SgrEnd = std::string::npos;
+    MoveFromY = -2;
+}
+
+size_t UpdateWriter::OutputCost(const std::string& text) const {
+    return MoveCost(text);
+}
+
+void UpdateWriter::ShiftRow(int row, const ShownCell* wanted, ShownCell* shown, const LookTable& looks,
+                            std::string& out) {
+    bool canDelete = !Abilities.DeleteChars.empty() || !Abilities.DeleteChar1.empty();
+    bool canInsert = !Abilities.InsertChars.empty() || !Abilities.InsertChar1.empty();
+    if (!canDelete || !canInsert)
+        return;
+    auto look = TerminalLook;
+    int cursorY = CursorY;
+    int cursorX = CursorX;
+    size_t sgrEnd = SgrEnd;
+    auto restore = [&] {
+        TerminalLook = look;
+        CursorY = cursorY;
+        CursorX = cursorX;
+        SgrEnd = sgrEnd;
+        MoveFromY = -2;
+    };
+    // The stretches worth trying: those that set enough cells right. Outside the
+    // changed part of the row a shift can only lose.
+    std::array<bool, ScreenCols> same;
+    int first = ScreenCols;
+    int last = -1;
+    for (int col = 0; col < ScreenCols; ++col) {
+        same[static_cast<size_t>(col)] = wanted[col] == shown[col];
+        if (!same[static_cast<size_t>(col)]) {
+            first = std::min(first, col);
+            last = col;
+        }
+    }
+    // A first count of the cells each shift would set right, on one number a cell.
+    std::array<uint32_t, ScreenCols + 6> wantedKeys, shownKeys;
+    wantedKeys.fill(0xFFFFFFFEu);
+    shownKeys.fill(0xFFFFFFFFu);
+    for (int col = first; col <= last; ++col)
+        wantedKeys[static_cast<size_t>(col + 3)] = CellKey(wanted[col]);
+    for (int col = 0; col < ScreenCols; ++col)
+        shownKeys[static_cast<size_t>(col + 3)] = CellKey(shown[col]);
+    std::array<std::pair<Stretch, int>, 6> candidates;
+    size_t count = 0;
+    for (int shift : {1, -1, 2, -2, 3, -3}) {
+        int matches = 0;
+        for (size_t i = 3; i < ScreenCols + 3; ++i)
+            matches += wantedKeys[i] == shownKeys[i - static_cast<size_t>(shift)] ? 1 : 0;
+        if (matches < MinShiftGain)
+            continue;
+        Stretch stretch = BestStretch(wanted, shown, same, first, last, shift);
+        int k = shift < 0 ? -shift : shift;
+        // The blanks put in must land on the PC screen, where they are written over.
+        if (shift > 0)
+            stretch.First = std::max(stretch.First, k);
+        else
+            stretch.Last = std::min(stretch.Last, ScreenCols - 1 - k);
+        if (stretch.Gain >= MinShiftGain && stretch.Last - stretch.First >= MinShiftGain)
+            candidates[count++] = {stretch, shift};
+    }
+    if (count == 0)
+        return;
+    std::array<ShownCell, ScreenCols> copy;
+    // What the row costs as it is.
+    std::copy(shown, shown + ScreenCols, copy.begin());
+    RowScratch.clear();
+    SgrEnd = std::string::npos;
+    WriteRow(row, wanted, copy.data(), looks, RowScratch);
+    size_t best = OutputCost(RowScratch);
+    restore();
+    Stretch chosen;
+    int chosenShift = 0;
+    for (size_t c = 0; c < count; ++c) {
+        auto [stretch, shift] = candidates[c];
+        std::copy(shown, shown + ScreenCols, copy.begin());
+        RowScratch.clear();
+        SgrEnd = std::string::npos;
+        AppendShift(row, stretch.First, stretch.Last, shift, RowScratch);
+        ShiftCells(copy.data(), stretch.First, stretch.Last, shift);
+        WriteRow(row, wanted, copy.data(), looks, RowScratch);
+        size_t cost = OutputCost(RowScratch);
+        restore();
+        if (cost < best) {
+            best = cost;
+            chosen = stretch;
+            chosenShift = shift;
+        }
+    }
+    if (chosenShift == 0)
+        return;
+    AppendShift(row, chosen.First, chosen.Last, chosenShift, out);
+    ShiftCells(shown, chosen.First, chosen.Last, chosenShift);
 }
 
 void UpdateWriter::WriteRun(const ShownCell& cell, const CellLook& look, int col, int run, bool endsRow,
@@ -230,10 +468,21 @@ void UpdateWriter::WriteRun(const ShownCell& cell, const CellLook& look, int col
         WriteCell(cell, look, x + k, out);
 }
 
+void UpdateWriter::WriteSpan(const ShownCell* cells, const CellLook& look, int x, int count, std::string& out) {
+    AppendLook(look, count == 1 && IsBlank(cells[0], look), out);
+    for (int k = 0; k < count; ++k)
+        AppendGlyph(look.Invisible ? U' ' : cells[k].Glyph, out);
+    SgrEnd = std::string::npos;
+    CursorX = x + count;
+    if (CursorX >= Cols)
+        CursorY = CursorX = -1;
+    MoveFromY = -2;
+}
+
 void UpdateWriter::WriteCell(const ShownCell& cell, const CellLook& look, int x, std::string& out) {
     bool blank = IsBlank(cell, look);
     AppendLook(look, blank, out);
-    AppendUtf8(out, blank ? U' ' : cell.Glyph);
+    AppendGlyph(blank ? U' ' : cell.Glyph, out);
     SgrEnd = std::string::npos;
     CursorX = x + 1;
     if (CursorX >= Cols)
@@ -311,11 +560,8 @@ void UpdateWriter::AppendSgr(std::string_view sequence, std::string& out) {
     }
     out += sequence;
     // The sequence may end in a plain one (sgr0 is often "ESC ( B ESC [ m").
-    size_t start = out.rfind("\x1b[");
-    SgrEnd = start != std::string::npos && start >= out.size() - sequence.size() &&
-                     IsPlainSgr(std::string_view(out).substr(start))
-                 ? out.size()
-                 : std::string::npos;
+    size_t start = sequence.rfind('\x1b');
+    SgrEnd = start != std::string_view::npos && IsPlainSgr(sequence.substr(start)) ? out.size() : std::string::npos;
 }
 
 const std::string& UpdateWriter::ColourSequence(const std::string& format,
@@ -439,7 +685,7 @@ const std::string& UpdateWriter::BestMove(int y, int x) {
         } else {
             const std::string& step = dy < 0 ? Abilities.Up1 : Abilities.Down1;
             if (n <= MostSteps) {
-                bool returns = Abilities.NewlineReturns && step.find('\n') != std::string::npos;
+                bool returns = dy > 0 && Down1Returns;
                 consider(&step, n, returns ? 0 : CursorX);
             }
             consider(dy < 0 ? &Counted(Abilities.Up, UpBy, n) : &Counted(Abilities.Down, DownBy, n), 1, CursorX);

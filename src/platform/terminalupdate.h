@@ -71,8 +71,10 @@ public:
     void Forget();
 
     // Appends what makes the terminal show `cells` (80 x 25, row by row) drawn in
-    // `looks`. The cursor is left where the last change was written.
-    void Update(const ShownCell* cells, const LookTable& looks, std::string& out);
+    // `looks`. The cursor is left where the last change was written. Only the rows
+    // of `rows` (bit r for row r) can hold changes since the last update.
+    void Update(const ShownCell* cells, const LookTable& looks, std::string& out, uint32_t rows = AllRows);
+    static constexpr uint32_t AllRows = (1u << 25) - 1;
     // Appends the shortest movement of the cursor to (y, x) of the terminal.
     void MoveCursor(int y, int x, std::string& out);
     // Appends what blanks the whole terminal in the background of `look`, after
@@ -84,7 +86,13 @@ public:
     const std::optional<CellLook>& Look() const { return TerminalLook; }
 
 private:
+    void WriteRow(int row, const ShownCell* wanted, ShownCell* shown, const LookTable& looks, std::string& out);
+    void ShiftRow(int row, const ShownCell* wanted, ShownCell* shown, const LookTable& looks, std::string& out);
+    void ShiftCells(ShownCell* shown, int first, int last, int shift) const;
+    void AppendShift(int row, int first, int last, int shift, std::string& out);
+    size_t OutputCost(const std::string& text) const;
     void WriteRun(const ShownCell& cell, const CellLook& look, int col, int run, bool endsRow, std::string& out);
+    void WriteSpan(const ShownCell* cells, const CellLook& look, int x, int count, std::string& out);
     void WriteCell(const ShownCell& cell, const CellLook& look, int x, std::string& out);
     void AppendLook(const CellLook& look, bool blank, std::string& out);
     void AppendSgr(std::string_view sequence, std::string& out);
@@ -102,11 +110,13 @@ private:
 
     TerminalAbilities Abilities;
     bool CupIsAnsi;                         // cup is ESC [ row ; column H, counted from 1
+    bool Down1Returns;                      // cud1 is a line feed that also returns
     int Lines = 0;
     int Cols = 0;
     int Top = 0;
     int Left = 0;
     bool Known = false;                     // the record below is the terminal's
+    uint32_t RowsToLookAt = AllRows;        // rows whose record changed outside an update
     std::array<ShownCell, 80 * 25> Shown{};
     std::optional<CellLook> TerminalLook;
     int CursorY = -1;                       // -1: not known
@@ -114,12 +124,13 @@ private:
     size_t SgrEnd = std::string::npos;      // the output's size when it ended in a plain colour sequence
 
     // Formatted capabilities by their count, made as they are needed.
-    mutable std::vector<std::string> UpBy, DownBy, RightBy, LeftBy, ColumnAt, RowAt, EraseBy;
+    mutable std::vector<std::string> UpBy, DownBy, RightBy, LeftBy, ColumnAt, RowAt, EraseBy, DeleteBy, InsertBy;
     std::vector<std::pair<int, std::string>> ForegroundCache, BackgroundCache;
     std::unordered_map<uint64_t, std::string> Memos;   // of cup and rep
     std::string MoveBuffer;                 // the last move worked out, from and to these places
     int MoveForY = -1, MoveForX = -1, MoveFromY = -2, MoveFromX = -2;
     std::string Scratch;                    // scratch while runs are costed
+    std::string RowScratch;                 // scratch while a row's shifts are costed
 };
 
 // Sends `text` as a terminal receives it: the padding of terminfo ("$<5>") left out.

@@ -28,15 +28,19 @@ namespace {
 // it did on the PC's slower screen.
 constexpr int FrameMs = 8;
 
-std::string Repeat(uint8_t ch, int count) { return std::string(static_cast<size_t>(count > 0 ? count : 0), static_cast<char>(ch)); }
-
 void Frame(int x1, int x2, int y1, int y2, const uint8_t (&ch)[6]) {
     // ch: top left, horizontal, top right, vertical, bottom left, bottom right
-    int inner = x2 - x1 + 1;
-    PutAt(x1, y1, std::string(1, static_cast<char>(ch[0])) + Repeat(ch[1], inner) + static_cast<char>(ch[2]));
-    for (int row = y1 + 1; row <= y2 - 1; ++row)
-        PutAt(x1, row, std::string(1, static_cast<char>(ch[3])) + Repeat(' ', inner) + static_cast<char>(ch[3]));
-    PutAt(x1, y2, std::string(1, static_cast<char>(ch[4])) + Repeat(ch[1], inner) + static_cast<char>(ch[5]));
+    std::string line;
+    auto row = [&line, x1, x2](uint8_t left, uint8_t inside, uint8_t right) -> std::string_view {
+        line.assign(1, static_cast<char>(left));
+        line.append(static_cast<size_t>(std::max(x2 - x1 + 1, 0)), static_cast<char>(inside));
+        line += static_cast<char>(right);
+        return line;
+    };
+    PutAt(x1, y1, row(ch[0], ch[1], ch[2]));
+    for (int y = y1 + 1; y <= y2 - 1; ++y)
+        PutAt(x1, y, row(ch[3], ' ', ch[3]));
+    PutAt(x1, y2, row(ch[4], ch[1], ch[5]));
 }
 
 void BlankCell(int col, int row) { PutAt(col, row, " "); }
@@ -46,18 +50,26 @@ void BlankCell(int col, int row) { PutAt(col, row, " "); }
 void PutAt(int col, int row, std::string_view text) {
     if (row < 1 || row > ScreenRows)
         return;
+    // Straight into screen memory: the frames of an animation are written by the
+    // thousand characters.
+    uint8_t* cells = ScreenMemory() + static_cast<size_t>(row - 1) * ScreenCols * 2;
+    uint8_t attr = TextAttr();
+    int written = 0;   // the last column written
     for (size_t i = 0; i < text.size(); ++i) {
         int at = col + static_cast<int>(i);
         if (at < 1)
             continue;
         if (at > ScreenCols)
             break;
-        SetCursorPos(at, row);
-        WriteCharAttr(static_cast<uint8_t>(text[i]), TextAttr());
+        cells[2 * (at - 1)] = static_cast<uint8_t>(text[i]);
+        cells[2 * (at - 1) + 1] = attr;
+        written = at;
     }
     int end = col + static_cast<int>(text.size());
     if (end >= 1 && end <= ScreenCols)
         SetCursorPos(end, row);
+    else if (written > 0)
+        SetCursorPos(written, row);
 }
 
 uint8_t SchemeColor(int slot) {

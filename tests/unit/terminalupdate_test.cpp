@@ -363,6 +363,7 @@ TEST(TerminalUpdate, EveryUpdateBringsTheTerminalToTheScreen) {
         UpdateWriter writer(setup.plain ? Plain() : Xterm(setup.newlineReturns));
         writer.Drawn(setup.lines, setup.cols, top, left, screen.data(), CellLook{});
         int border = -1;   // the background around the PC screen
+        int shifts = 0;    // updates that moved cells along their row
         for (int round = 0; round < 400; ++round) {
             std::string out;
             // Now and then a new border colour: the terminal is cleared in it.
@@ -401,10 +402,12 @@ TEST(TerminalUpdate, EveryUpdateBringsTheTerminalToTheScreen) {
             writer.Update(screen.data(), looks, out);
             if (pick(3) == 0)
                 writer.MoveCursor(top + static_cast<int>(pick(25)), left + static_cast<int>(pick(80)), out);
+            shifts += out.find('@') != std::string::npos ? 1 : 0;
             vt.Feed(out);
             ASSERT_EQ(Difference(vt, screen, looks, top, left), "") << "round " << round;
             ASSERT_TRUE(vt.Faults.empty()) << vt.Faults.front() << " in round " << round;
         }
+        EXPECT_TRUE(setup.plain || shifts > 0);
         // Around the PC screen nothing was touched.
         for (int y = 0; y < setup.lines; ++y) {
             for (int x = 0; x < setup.cols; ++x) {
@@ -492,6 +495,55 @@ TEST(TerminalUpdate, ColourChangesAreMergedAndBlanksKeepTheForeground) {
     std::string out;
     writer.Update(screen.data(), looks, out);
     EXPECT_EQ(out, "\x1b[1;1H\x1b(B\x1b[0;93;44mA\x1b[41m \x1b[97mB\x1b[5;40mC\x1b(B\x1b[0;97;40mD");
+}
+
+}
+}
+
+namespace km3 {
+namespace {
+
+TEST(TerminalUpdate, TextMovedAlongItsRowIsShiftedNotWrittenAgain) {
+    LookTable looks = Looks(DisplayModel::Sixteen);
+    auto row = [](Screen& screen, int y, const std::string& text) {
+        for (size_t i = 0; i < text.size(); ++i)
+            screen[static_cast<size_t>(y * 80 + 2) + i] = ShownCell{static_cast<char32_t>(text[i]), 0x70};
+    };
+    const std::string leader = ". . . . . . . . . . . . . . . . . . . . . . . . . . . . . .";
+    struct Case {
+        const char* name;
+        std::string before, after;
+    };
+    const Case cases[] = {
+        {"one cell on", "ab cd " + leader, "xab cd " + leader},
+        {"one cell back", "abc de " + leader, "ab de " + leader + " "},
+        {"three cells on", "a the quick brown fox jumps over the lazy dog", "abcd the quick brown fox jumps over the lazy dog"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen screen(2000, ShownCell{U' ', 0x70});
+        screen[static_cast<size_t>(5 * 80 + 79)] = ShownCell{U'║', 0x7E};
+        row(screen, 5, c.before);
+        VtModel vt(30, 100, false);
+        Paint(vt, screen, looks, 2, 10);
+        UpdateWriter writer(Xterm(false));
+        writer.Drawn(30, 100, 2, 10, screen.data(), CellLook{});
+        Screen next = screen;
+        row(next, 5, c.after);
+        int changed = 0;
+        for (size_t i = 0; i < next.size(); ++i)
+            changed += next[i] == screen[i] ? 0 : 1;
+        std::string out;
+        writer.Update(next.data(), looks, out);
+        vt.Feed(out);
+        EXPECT_EQ(Difference(vt, next, looks, 2, 10), "");
+        EXPECT_TRUE(vt.Faults.empty());
+        EXPECT_NE(out.find("@"), std::string::npos) << out;
+        EXPECT_LT(static_cast<int>(out.size()), changed) << out;
+        // Right of the PC screen the terminal's line is as it was.
+        for (int x = 90; x < 100; ++x)
+            EXPECT_EQ(vt.At(7, x).Pen.Background, -1);
+    }
 }
 
 }
