@@ -321,7 +321,7 @@ void UpdateWriter::ShiftCells(ShownCell* shown, int first, int last, int shift) 
 // Appends the taking out and putting in that move [first, last] by `shift`.
 void UpdateWriter::AppendShift(int row, int first, int last, int shift, std::string& out) {
     int k = shift < 0 ? -shift : shift;
-    auto many = [&](const std::string& format, std::vector<std::string>& cache, const std::string& one) {
+    auto many = [&](const std::string& format, std::deque<std::string>& cache, const std::string& one) {
         const std::string& text = Counted(format, cache, k);
         if (!text.empty() && (one.empty() || text.size() <= one.size() * static_cast<size_t>(k))) {
             out += text;
@@ -565,7 +565,7 @@ void UpdateWriter::AppendSgr(std::string_view sequence, std::string& out) {
 }
 
 const std::string& UpdateWriter::ColourSequence(const std::string& format,
-                                                std::vector<std::pair<int, std::string>>& cache, int colour) {
+                                                std::deque<std::pair<int, std::string>>& cache, int colour) {
     for (const auto& [value, text] : cache)
         if (value == colour)
             return text;
@@ -600,7 +600,7 @@ const std::string& UpdateWriter::Memo(const std::string& format, int a, int b) {
     return place->second;
 }
 
-const std::string& UpdateWriter::Counted(const std::string& format, std::vector<std::string>& cache, int n) const {
+const std::string& UpdateWriter::Counted(const std::string& format, std::deque<std::string>& cache, int n) const {
     static const std::string None;
     if (format.empty() || n < 0)
         return None;
