@@ -142,6 +142,11 @@ UpdateWriter::UpdateWriter(TerminalAbilities abilities)
 
 void UpdateWriter::Drawn(int lines, int cols, int top, int left, const ShownCell* cells,
                          std::optional<CellLook> look) {
+    if (lines != Lines || cols != Cols) {
+        size_t counts = static_cast<size_t>(std::max(std::max(lines, cols), 0)) + 1;
+        for (auto* cache : {&UpBy, &DownBy, &RightBy, &LeftBy, &ColumnAt, &RowAt, &EraseBy, &DeleteBy, &InsertBy})
+            cache->assign(counts, std::string());
+    }
     Lines = lines;
     Cols = cols;
     Top = top;
@@ -321,7 +326,7 @@ void UpdateWriter::ShiftCells(ShownCell* shown, int first, int last, int shift) 
 // Appends the taking out and putting in that move [first, last] by `shift`.
 void UpdateWriter::AppendShift(int row, int first, int last, int shift, std::string& out) {
     int k = shift < 0 ? -shift : shift;
-    auto many = [&](const std::string& format, std::deque<std::string>& cache, const std::string& one) {
+    auto many = [&](const std::string& format, std::vector<std::string>& cache, const std::string& one) {
         const std::string& text = Counted(format, cache, k);
         if (!text.empty() && (one.empty() || text.size() <= one.size() * static_cast<size_t>(k))) {
             out += text;
@@ -374,19 +379,21 @@ void UpdateWriter::ShiftRow(int row, const ShownCell* wanted, ShownCell* shown, 
             last = col;
         }
     }
-    // A first count of the cells each shift would set right, on one number a cell.
+    // A first count of the changed cells each shift would set right, on one number
+    // a cell.
     std::array<uint32_t, ScreenCols + 6> wantedKeys, shownKeys;
     wantedKeys.fill(0xFFFFFFFEu);
     shownKeys.fill(0xFFFFFFFFu);
     for (int col = first; col <= last; ++col)
-        wantedKeys[static_cast<size_t>(col + 3)] = CellKey(wanted[col]);
-    for (int col = 0; col < ScreenCols; ++col)
+        if (!same[static_cast<size_t>(col)])
+            wantedKeys[static_cast<size_t>(col + 3)] = CellKey(wanted[col]);
+    for (int col = std::max(first - 3, 0); col <= std::min(last + 3, ScreenCols - 1); ++col)
         shownKeys[static_cast<size_t>(col + 3)] = CellKey(shown[col]);
     std::array<std::pair<Stretch, int>, 6> candidates;
     size_t count = 0;
     for (int shift : {1, -1, 2, -2, 3, -3}) {
         int matches = 0;
-        for (size_t i = 3; i < ScreenCols + 3; ++i)
+        for (size_t i = static_cast<size_t>(first + 3); i <= static_cast<size_t>(last + 3); ++i)
             matches += wantedKeys[i] == shownKeys[i - static_cast<size_t>(shift)] ? 1 : 0;
         if (matches < MinShiftGain)
             continue;
@@ -600,12 +607,12 @@ const std::string& UpdateWriter::Memo(const std::string& format, int a, int b) {
     return place->second;
 }
 
-const std::string& UpdateWriter::Counted(const std::string& format, std::deque<std::string>& cache, int n) const {
+// The caches are sized when the terminal's size is known and never grow after that,
+// so that movements can point into them.
+const std::string& UpdateWriter::Counted(const std::string& format, std::vector<std::string>& cache, int n) const {
     static const std::string None;
-    if (format.empty() || n < 0)
+    if (format.empty() || n < 0 || static_cast<size_t>(n) >= cache.size())
         return None;
-    if (cache.size() <= static_cast<size_t>(n))
-        cache.resize(static_cast<size_t>(n) + 1);
     std::string& text = cache[static_cast<size_t>(n)];
     if (text.empty())
         text = Formatted(format, n);

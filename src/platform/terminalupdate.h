@@ -105,7 +105,7 @@ private:
     void AppendCup(int y, int x, std::string& out);
     size_t MoveCost(const std::string& move) const;
     const std::string& Memo(const std::string& format, int a, int b);
-    const std::string& Counted(const std::string& format, std::deque<std::string>& cache, int n) const;
+    const std::string& Counted(const std::string& format, std::vector<std::string>& cache, int n) const;
     const std::string& ColourSequence(const std::string& format, std::deque<std::pair<int, std::string>>& cache,
                                       int colour);
 
@@ -124,9 +124,9 @@ private:
     int CursorX = -1;
     size_t SgrEnd = std::string::npos;      // the output's size when it ended in a plain colour sequence
 
-    // Formatted capabilities by their count, made as they are needed (in a deque,
-    // whose growth leaves the strings where they are: movements point at them).
-    mutable std::deque<std::string> UpBy, DownBy, RightBy, LeftBy, ColumnAt, RowAt, EraseBy, DeleteBy, InsertBy;
+    // Formatted capabilities by their count (0 to the terminal's larger size), made
+    // as they are needed; sized by Drawn, so that movements can point into them.
+    mutable std::vector<std::string> UpBy, DownBy, RightBy, LeftBy, ColumnAt, RowAt, EraseBy, DeleteBy, InsertBy;
     std::deque<std::pair<int, std::string>> ForegroundCache, BackgroundCache;
     std::unordered_map<uint64_t, std::string> Memos;   // of cup and rep
     std::string MoveBuffer;                 // the last move worked out, from and to these places
