@@ -15,7 +15,9 @@
 #include "km3tool.h"
 #include "logo/logo.h"
 #include "menus/menus.h"
+#include "platform/cp437.h"
 #include "platform/machine.h"
+#include "platform/terminalupdate.h"
 #include "platform/settings.h"
 #include "screen/colors.h"
 #include "screen/savestack.h"
@@ -26,6 +28,11 @@
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <term.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -263,6 +270,47 @@ void NextPageBench(benchmark::State& state) {
     ReleasePage(page);
 }
 BENCHMARK(NextPageBench)->Name("NextPage/500Lines")->Unit(benchmark::kMicrosecond);
+
+// ---- The terminal ----
+
+// The screen memory as the terminal console's cells.
+std::vector<ShownCell> ScreenCells() {
+    std::vector<ShownCell> cells(ScreenBytes / 2);
+    const uint8_t* text = ScreenMemory();
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = ShownCell{Cp437ToUnicode(text[2 * i]), text[2 * i + 1]};
+    return cells;
+}
+
+// What the console writes for a page turn of the 500-line document, on an xterm
+// of 100 x 30, from the terminal's record of the page before.
+void PageTurnUpdateBench(benchmark::State& state) {
+    int error = 0;
+    if (setupterm(const_cast<char*>("xterm-256color"), -1, &error) != OK) {
+        state.SkipWithError("no terminfo entry for xterm-256color");
+        return;
+    }
+    LoadCatalogue();
+    TextPage page = DocumentPage();
+    ShowPage(page);
+    std::vector<ShownCell> before = ScreenCells();
+    NextPage(page);
+    std::vector<ShownCell> after = ScreenCells();
+    ReleasePage(page);
+    LookTable looks;
+    for (int attr = 0; attr < 256; ++attr)
+        looks[static_cast<size_t>(attr)] = LookOf(static_cast<uint8_t>(attr), DisplayModel::Sixteen);
+    UpdateWriter writer(AbilitiesOfTerminal());
+    std::string out;
+    for (auto _ : state) {
+        writer.Drawn(30, 100, 2, 10, before.data(), CellLook{});
+        out.clear();
+        writer.Update(after.data(), looks, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(PageTurnUpdateBench)->Name("TerminalUpdate/PageTurn")->Unit(benchmark::kMicrosecond);
 
 // ---- Screens ----
 

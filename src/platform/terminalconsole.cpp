@@ -968,38 +968,7 @@ namespace {
 
 // What the terminal's description and the line discipline's output modes allow.
 TerminalAbilities ReadAbilities() {
-    auto text = [](const char* name) {
-        const char* value = Capability(name);
-        return std::string(value != nullptr ? value : "");
-    };
-    TerminalAbilities abilities;
-    abilities.MoveTo = text("cup");
-    abilities.ToColumn = text("hpa");
-    abilities.ToRow = text("vpa");
-    abilities.Up = text("cuu");
-    abilities.Down = text("cud");
-    abilities.Right = text("cuf");
-    abilities.Left = text("cub");
-    abilities.Up1 = text("cuu1");
-    abilities.Down1 = text("cud1");
-    abilities.Right1 = text("cuf1");
-    abilities.Left1 = text("cub1");
-    abilities.Return = text("cr");
-    abilities.Repeat = text("rep");
-    abilities.EraseChars = text("ech");
-    abilities.ClearScreen = text("clear");
-    abilities.InsertChars = text("ich");
-    abilities.DeleteChars = text("dch");
-    abilities.InsertChar1 = text("ich1");
-    abilities.DeleteChar1 = text("dch1");
-    abilities.BackColourErase = tigetflag("bce") > 0;
-    abilities.Normal = text("sgr0");
-    abilities.Bold = text("bold");
-    abilities.Blink = text("blink");
-    abilities.Reverse = text("rev");
-    abilities.Underline = text("smul");
-    abilities.Foreground = text("setaf");
-    abilities.Background = text("setab");
+    TerminalAbilities abilities = AbilitiesOfTerminal();
     termios modes;
     if (tcgetattr(TerminalFd, &modes) == 0 && (modes.c_oflag & OPOST) != 0) {
         abilities.NewlineReturns = (modes.c_oflag & ONLCR) != 0;

@@ -115,6 +115,42 @@ std::string Formatted(const std::string& format, int a, int b) {
 
 }   // namespace
 
+TerminalAbilities AbilitiesOfTerminal() {
+    auto text = [](const char* name) {
+        const char* value = tigetstr(name);
+        return std::string(value != nullptr && value != reinterpret_cast<const char*>(-1) ? value : "");
+    };
+    TerminalAbilities abilities;
+    abilities.MoveTo = text("cup");
+    abilities.ToColumn = text("hpa");
+    abilities.ToRow = text("vpa");
+    abilities.Up = text("cuu");
+    abilities.Down = text("cud");
+    abilities.Right = text("cuf");
+    abilities.Left = text("cub");
+    abilities.Up1 = text("cuu1");
+    abilities.Down1 = text("cud1");
+    abilities.Right1 = text("cuf1");
+    abilities.Left1 = text("cub1");
+    abilities.Return = text("cr");
+    abilities.Repeat = text("rep");
+    abilities.EraseChars = text("ech");
+    abilities.InsertChars = text("ich");
+    abilities.DeleteChars = text("dch");
+    abilities.InsertChar1 = text("ich1");
+    abilities.DeleteChar1 = text("dch1");
+    abilities.ClearScreen = text("clear");
+    abilities.BackColourErase = tigetflag("bce") > 0;
+    abilities.Normal = text("sgr0");
+    abilities.Bold = text("bold");
+    abilities.Blink = text("blink");
+    abilities.Reverse = text("rev");
+    abilities.Underline = text("smul");
+    abilities.Foreground = text("setaf");
+    abilities.Background = text("setab");
+    return abilities;
+}
+
 void AppendWithoutPadding(std::string_view text, std::string& out) {
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
@@ -132,7 +168,7 @@ UpdateWriter::UpdateWriter(TerminalAbilities abilities)
     : Abilities(std::move(abilities)), CupIsAnsi(Abilities.MoveTo == "\x1b[%i%p1%d;%p2%dH"),
       Down1Returns(Abilities.NewlineReturns && Abilities.Down1.find('\n') != std::string::npos) {
     for (std::string* text : {&Abilities.Up1, &Abilities.Down1, &Abilities.Right1, &Abilities.Left1,
-                              &Abilities.Return, &Abilities.Normal, &Abilities.Bold, &Abilities.Blink,
+                              &Abilities.Return, &Abilities.InsertChar1, &Abilities.DeleteChar1, &Abilities.Normal, &Abilities.Bold, &Abilities.Blink,
                               &Abilities.Reverse, &Abilities.Underline}) {
         std::string plain;
         AppendWithoutPadding(*text, plain);

@@ -135,6 +135,10 @@ private:
     std::string RowScratch;                 // scratch while a row's shifts are costed
 };
 
+// What the terminal description in use (ncurses' current terminal) offers; the
+// line discipline's part (NewlineReturns) is the caller's.
+TerminalAbilities AbilitiesOfTerminal();
+
 // Sends `text` as a terminal receives it: the padding of terminfo ("$<5>") left out.
 void AppendWithoutPadding(std::string_view text, std::string& out);
 
