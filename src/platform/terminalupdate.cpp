@@ -1,11 +1,14 @@
 // The terminal's updates, worked out cell by cell.
 //
-// Each row is gone through from its first changed cell to its last. A changed cell
-// is written where the cursor stands, or after the shortest movement there; a run
-// of one character in one look is written once and repeated where the terminal
-// repeats characters (rep) and that is shorter, or erased (ech) when it is a run of
-// blanks that ends the row's changes. Between two changed cells the unchanged ones
-// are written again when that costs fewer bytes than moving over them.
+// Only rows whose screen memory changed are looked at. A row whose text moved along
+// it may first be shifted on the terminal (see "Shifted rows"). Then it is gone
+// through from its first changed cell to its last. A changed cell is written where
+// the cursor stands, or after the shortest movement there; changed cells in one
+// attribute go out after one colour change; a run of one character in one look is
+// written once and repeated where the terminal repeats characters (rep) and that is
+// shorter, or erased (ech) when it is a run of blanks that ends the row's changes.
+// Between two changed cells the unchanged ones are written again when that costs
+// fewer bytes than moving over them.
 //
 // The cursor's movement is the cheapest of: the absolute one (cup); a vertical part
 // (one step repeated, by n, to a row, or a line feed) followed by a horizontal one
@@ -15,7 +18,6 @@
 
 #include "platform/terminalupdate.h"
 
-#include "platform/cp437.h"
 #include "platform/machine.h"
 
 #include <algorithm>
@@ -382,10 +384,6 @@ void UpdateWriter::AppendShift(int row, int first, int last, int shift, std::str
     MoveFromY = -2;
 }
 
-size_t UpdateWriter::OutputCost(const std::string& text) const {
-    return MoveCost(text);
-}
-
 void UpdateWriter::ShiftRow(int row, const ShownCell* wanted, ShownCell* shown, const LookTable& looks,
                             std::string& out) {
     bool canDelete = !Abilities.DeleteChars.empty() || !Abilities.DeleteChar1.empty();
@@ -451,7 +449,7 @@ void UpdateWriter::ShiftRow(int row, const ShownCell* wanted, ShownCell* shown, 
     RowScratch.clear();
     SgrEnd = std::string::npos;
     WriteRow(row, wanted, copy.data(), looks, RowScratch);
-    size_t best = OutputCost(RowScratch);
+    size_t best = MoveCost(RowScratch);
     restore();
     Stretch chosen;
     int chosenShift = 0;
@@ -463,7 +461,7 @@ void UpdateWriter::ShiftRow(int row, const ShownCell* wanted, ShownCell* shown, 
         AppendShift(row, stretch.First, stretch.Last, shift, RowScratch);
         ShiftCells(copy.data(), stretch.First, stretch.Last, shift);
         WriteRow(row, wanted, copy.data(), looks, RowScratch);
-        size_t cost = OutputCost(RowScratch);
+        size_t cost = MoveCost(RowScratch);
         restore();
         if (cost < best) {
             best = cost;

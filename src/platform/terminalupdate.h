@@ -5,7 +5,8 @@
 // carriage return, a line feed); a gap of a few unchanged cells written again where
 // that is shorter than jumping it; one combined colour sequence where the look
 // changes, none for a blank whose background is already right; a run of one
-// character repeated or erased where the terminal can do that.
+// character repeated or erased where the terminal can do that; text that moved
+// along its row shifted there (cells taken out and put in) where that is shorter.
 //
 // It needs no terminal: the console gives it the strings of the terminal's
 // description and sends what it appends. It keeps its own record of what the
@@ -91,7 +92,6 @@ private:
     void ShiftRow(int row, const ShownCell* wanted, ShownCell* shown, const LookTable& looks, std::string& out);
     void ShiftCells(ShownCell* shown, int first, int last, int shift) const;
     void AppendShift(int row, int first, int last, int shift, std::string& out);
-    size_t OutputCost(const std::string& text) const;
     void WriteRun(const ShownCell& cell, const CellLook& look, int col, int run, bool endsRow, std::string& out);
     void WriteSpan(const ShownCell* cells, const CellLook& look, int x, int count, std::string& out);
     void WriteCell(const ShownCell& cell, const CellLook& look, int x, std::string& out);
