@@ -297,9 +297,7 @@ void PageTurnUpdateBench(benchmark::State& state) {
     NextPage(page);
     std::vector<ShownCell> after = ScreenCells();
     ReleasePage(page);
-    LookTable looks;
-    for (int attr = 0; attr < 256; ++attr)
-        looks[static_cast<size_t>(attr)] = LookOf(static_cast<uint8_t>(attr), DisplayModel::Sixteen);
+    LookTable looks = LooksOf(DisplayModel::Sixteen);
     UpdateWriter writer(AbilitiesOfTerminal());
     std::string out;
     for (auto _ : state) {

@@ -71,19 +71,23 @@ std::optional<uint8_t> UnicodeToCp437(char32_t glyph) {
 void AppendUtf8(std::string& out, char32_t glyph) {
     if (glyph < 0x80) {
         out += static_cast<char>(glyph);
-    } else if (glyph < 0x800) {
-        out += static_cast<char>(0xC0 | (glyph >> 6));
-        out += static_cast<char>(0x80 | (glyph & 0x3F));
-    } else if (glyph < 0x10000) {
-        out += static_cast<char>(0xE0 | (glyph >> 12));
-        out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (glyph & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (glyph >> 18));
-        out += static_cast<char>(0x80 | ((glyph >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (glyph & 0x3F));
+        return;
     }
+    // The terminal's updates send thousands of glyphs: one append each.
+    char bytes[4];
+    size_t n = 0;
+    if (glyph < 0x800) {
+        bytes[n++] = static_cast<char>(0xC0 | (glyph >> 6));
+    } else if (glyph < 0x10000) {
+        bytes[n++] = static_cast<char>(0xE0 | (glyph >> 12));
+        bytes[n++] = static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
+    } else {
+        bytes[n++] = static_cast<char>(0xF0 | (glyph >> 18));
+        bytes[n++] = static_cast<char>(0x80 | ((glyph >> 12) & 0x3F));
+        bytes[n++] = static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
+    }
+    bytes[n++] = static_cast<char>(0x80 | (glyph & 0x3F));
+    out.append(bytes, n);
 }
 
 std::string Cp437ToUtf8(std::string_view text) {

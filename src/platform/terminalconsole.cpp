@@ -502,8 +502,7 @@ void TerminalConsole::Present(const VideoView& view) {
         DrawnModel = model;
     }
     if (full)
-        for (int attr = 0; attr < 256; ++attr)
-            Looks[static_cast<size_t>(attr)] = LookOf(static_cast<uint8_t>(attr), model);
+        Looks = LooksOf(model);
     bool picture = view.Mode == 6 && view.Graphics != nullptr;
     bool text = !picture && view.Text != nullptr;
     // Lit pixels on black; a foreground of 0 leaves the picture invisible, as on the PC.

@@ -18,6 +18,7 @@
 
 #include "platform/terminalupdate.h"
 
+#include "platform/cp437.h"
 #include "platform/machine.h"
 
 #include <algorithm>
@@ -34,27 +35,6 @@ namespace {
 constexpr int MostSteps = 4;   // one-cell movements repeated at most this often
 constexpr char32_t NoGlyph = 0xFFFFFFFF;   // in the record of a cell whose look is not known
 constexpr int MinShiftGain = 16;  // cells a shift must set right before it is tried
-
-void AppendGlyph(char32_t glyph, std::string& out) {
-    if (glyph < 0x80) {
-        out += static_cast<char>(glyph);
-        return;
-    }
-    char bytes[4];
-    size_t n = 0;
-    if (glyph < 0x800) {
-        bytes[n++] = static_cast<char>(0xC0 | (glyph >> 6));
-    } else if (glyph < 0x10000) {
-        bytes[n++] = static_cast<char>(0xE0 | (glyph >> 12));
-        bytes[n++] = static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-    } else {
-        bytes[n++] = static_cast<char>(0xF0 | ((glyph >> 18) & 0x07));
-        bytes[n++] = static_cast<char>(0x80 | ((glyph >> 12) & 0x3F));
-        bytes[n++] = static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-    }
-    bytes[n++] = static_cast<char>(0x80 | (glyph & 0x3F));
-    out.append(bytes, n);
-}
 
 bool IsBlank(const ShownCell& cell, const CellLook& look) {
     return cell.Glyph == U' ' || look.Invisible;
@@ -116,6 +96,13 @@ std::string Formatted(const std::string& format, int a, int b) {
 }
 
 }   // namespace
+
+LookTable LooksOf(DisplayModel model) {
+    LookTable looks;
+    for (int attr = 0; attr < 256; ++attr)
+        looks[static_cast<size_t>(attr)] = LookOf(static_cast<uint8_t>(attr), model);
+    return looks;
+}
 
 TerminalAbilities AbilitiesOfTerminal() {
     auto text = [](const char* name) {
@@ -196,14 +183,12 @@ void UpdateWriter::Drawn(int lines, int cols, int top, int left, const ShownCell
         look->Invisible = false;
     TerminalLook = look;
     CursorY = CursorX = -1;
-    MoveFromY = -2;
 }
 
 void UpdateWriter::Forget() {
     Known = false;
     TerminalLook.reset();
     CursorY = CursorX = -1;
-    MoveFromY = -2;
 }
 
 bool UpdateWriter::Clear(const CellLook& look, std::string& out) {
@@ -218,7 +203,6 @@ bool UpdateWriter::Clear(const CellLook& look, std::string& out) {
     Shown.fill(ShownCell{NoGlyph, 0});
     RowsToLookAt = AllRows;
     CursorY = CursorX = 0;
-    MoveFromY = -2;
     return true;
 }
 
@@ -381,7 +365,6 @@ void UpdateWriter::AppendShift(int row, int first, int last, int shift, std::str
     MoveCursor(y, Left + (shift < 0 ? last + 1 : first - k), out);
     many(Abilities.InsertChars, InsertBy, Abilities.InsertChar1);
     SgrEnd = std::string::npos;
-    MoveFromY = -2;
 }
 
 void UpdateWriter::ShiftRow(int row, const ShownCell* wanted, ShownCell* shown, const LookTable& looks,
@@ -399,7 +382,6 @@ void UpdateWriter::ShiftRow(int row, const ShownCell* wanted, ShownCell* shown, 
         CursorY = cursorY;
         CursorX = cursorX;
         SgrEnd = sgrEnd;
-        MoveFromY = -2;
     };
     // The stretches worth trying: those that set enough cells right. Outside the
     // changed part of the row a shift can only lose.
@@ -502,7 +484,6 @@ void UpdateWriter::WriteRun(const ShownCell& cell, const CellLook& look, int col
         out += repeat;
         SgrEnd = std::string::npos;
         CursorX = x + run;
-        MoveFromY = -2;
         return;
     }
     for (int k = 0; k < run; ++k)
@@ -512,23 +493,21 @@ void UpdateWriter::WriteRun(const ShownCell& cell, const CellLook& look, int col
 void UpdateWriter::WriteSpan(const ShownCell* cells, const CellLook& look, int x, int count, std::string& out) {
     AppendLook(look, count == 1 && IsBlank(cells[0], look), out);
     for (int k = 0; k < count; ++k)
-        AppendGlyph(look.Invisible ? U' ' : cells[k].Glyph, out);
+        AppendUtf8(out, look.Invisible ? U' ' : cells[k].Glyph);
     SgrEnd = std::string::npos;
     CursorX = x + count;
     if (CursorX >= Cols)
         CursorY = CursorX = -1;
-    MoveFromY = -2;
 }
 
 void UpdateWriter::WriteCell(const ShownCell& cell, const CellLook& look, int x, std::string& out) {
     bool blank = IsBlank(cell, look);
     AppendLook(look, blank, out);
-    AppendGlyph(blank ? U' ' : cell.Glyph, out);
+    AppendUtf8(out, blank ? U' ' : cell.Glyph);
     SgrEnd = std::string::npos;
     CursorX = x + 1;
     if (CursorX >= Cols)
         CursorY = CursorX = -1;
-    MoveFromY = -2;
 }
 
 // What writing cells [from, to) of a row where the cursor stands would cost.
@@ -544,7 +523,6 @@ size_t UpdateWriter::RunCost(const ShownCell* cells, int from, int to, const Loo
     CursorY = y;
     CursorX = x;
     SgrEnd = sgrEnd;
-    MoveFromY = -2;
     return Scratch.size();
 }
 
@@ -628,7 +606,6 @@ void UpdateWriter::MoveCursor(int y, int x, std::string& out) {
     SgrEnd = std::string::npos;
     CursorY = y;
     CursorX = x;
-    MoveFromY = -2;
 }
 
 // A capability of two numbers, formatted once for each pair.

@@ -59,6 +59,7 @@ struct ShownCell {
 };
 
 using LookTable = std::array<CellLook, 256>;   // the look of each PC attribute
+LookTable LooksOf(DisplayModel model);
 
 class UpdateWriter {
 public:

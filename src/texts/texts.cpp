@@ -181,16 +181,9 @@ std::string ExpandRecord(ByteSpan file, size_t recordPos, ByteSpan dictionary,
     return std::string(text, length);
 }
 
-MemBlock RequireMemory(int64_t size) {
-    RequireAvailable(size);
-    return MemBlock(static_cast<size_t>(std::max<int64_t>(size, 0)));
-}
+namespace {
 
-MemBlock RequireCounted(int64_t size) {
-    RequireAvailable(size);
-    return MemBlock::Counted(static_cast<size_t>(std::max<int64_t>(size, 0)));
-}
-
+// Returns when the budget can give `size`; else the program ends with its message.
 void RequireAvailable(int64_t size) {
     if (MemoryAvailable() >= size)
         return;
@@ -202,6 +195,19 @@ void RequireAvailable(int64_t size) {
     HoldMessage("This program requires more memory.");
     EndProgram(0, 1);
 }
+
+}   // namespace
+
+MemBlock RequireMemory(int64_t size) {
+    RequireAvailable(size);
+    return MemBlock(static_cast<size_t>(std::max<int64_t>(size, 0)));
+}
+
+MemBlock RequireCounted(int64_t size) {
+    RequireAvailable(size);
+    return MemBlock::Counted(static_cast<size_t>(std::max<int64_t>(size, 0)));
+}
+
 
 void LoadDataFiles() {
     for (uint8_t fileNo = 1; fileNo <= LoadedFiles; ++fileNo)

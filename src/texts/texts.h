@@ -26,9 +26,8 @@ void LoadDataFiles();
 std::string GetText(uint16_t recordNo, uint8_t fileNo);
 uint16_t TextCount(uint8_t fileNo);
 MemBlock RequireMemory(int64_t size);
-// The same for memory only counted (MemBlock::Counted), and the check alone.
+// The same for memory only counted (MemBlock::Counted).
 MemBlock RequireCounted(int64_t size);
-void RequireAvailable(int64_t size);
 
 // Pure expansion of one record of a word-coded file over a dictionary, used by
 // GetText; out-of-range numbers and cut data give empty parts, never a read

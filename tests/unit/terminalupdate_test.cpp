@@ -265,13 +265,6 @@ TerminalAbilities Plain() {
     return a;
 }
 
-LookTable Looks(DisplayModel model) {
-    LookTable looks;
-    for (int attr = 0; attr < 256; ++attr)
-        looks[static_cast<size_t>(attr)] = LookOf(static_cast<uint8_t>(attr), model);
-    return looks;
-}
-
 using Screen = std::vector<ShownCell>;
 
 // Where the terminal's cells differ from the screen as it should look; "" if nowhere.
@@ -352,7 +345,7 @@ TEST(TerminalUpdate, EveryUpdateBringsTheTerminalToTheScreen) {
         SCOPED_TRACE(setup.name);
         std::mt19937 random(7);
         auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
-        LookTable looks = Looks(setup.model);
+        LookTable looks = LooksOf(setup.model);
         int top = (setup.lines - 25) / 2;
         int left = (setup.cols - 80) / 2;
         Screen screen(2000);
@@ -434,7 +427,7 @@ struct Menu {
 };
 
 TEST(TerminalUpdate, AHighlightMoveSendsTheTwoItemsAndLittleMore) {
-    LookTable looks = Looks(DisplayModel::Sixteen);
+    LookTable looks = LooksOf(DisplayModel::Sixteen);
     Menu menu;
     const std::vector<std::string> items = {"A. About Kelmarn", "B. New Products", "C. Devices by Category"};
     for (size_t i = 0; i < items.size(); ++i)
@@ -463,7 +456,7 @@ TEST(TerminalUpdate, AHighlightMoveSendsTheTwoItemsAndLittleMore) {
 }
 
 TEST(TerminalUpdate, RunsOfOneCharacterAreRepeatedOrErased) {
-    LookTable looks = Looks(DisplayModel::Sixteen);
+    LookTable looks = LooksOf(DisplayModel::Sixteen);
     Screen screen(2000, ShownCell{U'x', 0x70});
     UpdateWriter writer(Xterm(false));
     writer.Drawn(25, 80, 0, 0, screen.data(), CellLook{});
@@ -483,7 +476,7 @@ TEST(TerminalUpdate, RunsOfOneCharacterAreRepeatedOrErased) {
 }
 
 TEST(TerminalUpdate, ColourChangesAreMergedAndBlanksKeepTheForeground) {
-    LookTable looks = Looks(DisplayModel::Sixteen);
+    LookTable looks = LooksOf(DisplayModel::Sixteen);
     Screen screen(2000, ShownCell{U' ', 0x07});
     UpdateWriter writer(Xterm(false));
     writer.Drawn(25, 80, 0, 0, screen.data(), std::nullopt);
@@ -504,7 +497,7 @@ namespace km3 {
 namespace {
 
 TEST(TerminalUpdate, TextMovedAlongItsRowIsShiftedNotWrittenAgain) {
-    LookTable looks = Looks(DisplayModel::Sixteen);
+    LookTable looks = LooksOf(DisplayModel::Sixteen);
     auto row = [](Screen& screen, int y, const std::string& text) {
         for (size_t i = 0; i < text.size(); ++i)
             screen[static_cast<size_t>(y * 80 + 2) + i] = ShownCell{static_cast<char32_t>(text[i]), 0x70};
