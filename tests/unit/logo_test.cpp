@@ -40,9 +40,14 @@ Video CurrentVideo() {
 
 // The member: count, signature, codes.
 Bytes LogoMember(const Bytes& codes, uint16_t n, uint16_t signature = LogoSignature) {
-    Bytes member = {static_cast<uint8_t>(n & 0xFF), static_cast<uint8_t>(n >> 8),
-                    static_cast<uint8_t>(signature & 0xFF), static_cast<uint8_t>(signature >> 8)};
-    member.insert(member.end(), codes.begin(), codes.end());
+    // Sized once and filled in place: GCC 12 at -O3 warns falsely about inserting
+    // behind a four-byte initializer list.
+    Bytes member(4 + codes.size());
+    member[0] = static_cast<uint8_t>(n & 0xFF);
+    member[1] = static_cast<uint8_t>(n >> 8);
+    member[2] = static_cast<uint8_t>(signature & 0xFF);
+    member[3] = static_cast<uint8_t>(signature >> 8);
+    std::copy(codes.begin(), codes.end(), member.begin() + 4);
     return member;
 }
 
