@@ -3,11 +3,13 @@
 
 #include <algorithm>
 
+#include "catalog/ids.h"
 #include "devices/devicepage.h"
 #include "devices/devicetable.h"
 #include "devices/family.h"
 #include "devices/footnotes.h"
 #include "menus/menus.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "printing/printer.h"
 #include "screen/colors.h"
@@ -48,7 +50,7 @@ void BuildSpecTable() {
     }
 }
 
-void ShowSpecifications() {
+Leave ShowSpecifications() {
     BuildSpecTable();
     int rows = SpecRowCount();
     int w = 0;
@@ -69,13 +71,13 @@ void ShowSpecifications() {
     }
     DoubleFrame(left, right, top, bottom);
     DrawTitle("Specifications", top);
-    SetTextColor(SchemeColor(SlotMap[1]));
+    SetTextColor(SchemeColor(SlotMap[SlotEntry::Plain]));
     for (int row = top + 2; row <= bottom - 2; ++row)
         PutAt(left + 2, row, std::string(static_cast<size_t>(std::max(right - left - 1, 0)), '.'));
     int room = right - left - 1;
     for (int i = 1; i <= rows; ++i) {
         int row = top + 1 + i;
-        SetTextColor(SchemeColor(SlotMap[i == 1 ? 6 : 4]));
+        SetTextColor(SchemeColor(SlotMap[i == 1 ? SlotEntry::Marker : SlotEntry::Text]));
         std::string label = SpecLabels[i].substr(0, static_cast<size_t>(std::max(room, 0)));
         PutAt(left + 2, row, label);
         std::string value = SpecValues[i].substr(0, static_cast<size_t>(std::max(room, 0)));
@@ -85,20 +87,15 @@ void ShowSpecifications() {
     }
     ShowFootnotes(CurrentDevice.ListFile, 21, 22);
     for (;;) {
-        uint8_t key = 0;
-        bool extended = GetKey(key);
-        if (F1Pressed || F4Pressed)
-            return;
-        if (extended) {
-            if (key == 60)
-                PrintScreen();
-            else
-                Beep();
-        } else if (key == 27) {
-            return;
-        } else {
+        KeyPress key = GetKey();
+        if (Unwinds(key.Global))
+            return key.Global;
+        if (key.Extended && key.Code == Scan::F2)
+            PrintScreen();
+        else if (!key.Extended && key.Code == KeyEsc)
+            return Leave::Back;
+        else
             Beep();
-        }
     }
 }
 
@@ -119,20 +116,22 @@ void PrintSpecifications() {
 
 bool OverviewSplit(std::string_view name) { return name > SplitName; }
 
-void ShowOverview(std::string_view name) {
+Leave ShowOverview(std::string_view name) {
     uint16_t found = 0;
-    for (uint32_t m = 1; m <= TextCount(9) && !name.empty(); ++m)
-        if (GetText(static_cast<uint16_t>(m), 9).compare(0, name.size(), name) == 0) {
+    for (uint32_t m = 1; m <= TextCount(DataFile::Devices) && !name.empty(); ++m)
+        if (GetText(static_cast<uint16_t>(m), DataFile::Devices).compare(0, name.size(), name) == 0) {
             found = static_cast<uint16_t>(m);
             break;
         }
     if (found == 0) {
         NoEntryNotice("Overview");
-        return;
+        return Leave::Back;
     }
-    int start = std::max(GetNumber(found, 11), 0);
-    uint8_t file = OverviewSplit(name) ? 3 : 2;
-    OpenDocumentAt(file, "Product Overview for " + std::string(name), static_cast<uint16_t>(start + 1), 0);
+    int start = std::max(GetNumber(found, DataFile::Markers), 0);
+    uint8_t file = OverviewSplit(name) ? DataFile::View2 : DataFile::View1;
+    // F2 prints the specifications after the overview, on the same paper.
+    return OpenDocumentAt(file, "Product Overview for " + std::string(name), static_cast<uint16_t>(start + 1), 0,
+                          PrintSpecifications);
 }
 
 }  // namespace km3
