@@ -2,6 +2,7 @@
 // The detail pages of a device: product overview and specifications, related
 // solutions, technical literature, and the product family menu.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,10 +14,16 @@ namespace km3 {
 
 constexpr int MaxSpecRows = 15;
 
+// Records
+// The current device's columns as rows of captions and values, built anew each time
+// they are shown or printed; the table ends at the first empty caption.
+struct SpecTable {
+    std::array<std::string, MaxSpecRows + 1> Labels;   // rows 1 to 15
+    std::array<std::string, MaxSpecRows + 1> Values;   // footnote marks included
+};
+
 // Shared state
-extern std::string SpecLabels[MaxSpecRows + 1];   // rows 1 to 15
-extern std::string SpecValues[MaxSpecRows + 1];
-extern std::string OuterDeviceLine;               // the top-level device while a nested page runs
+extern std::string OuterDeviceLine;   // the top-level device while a nested page runs
 
 // Each Show... below shows its page until ESC (Back) or a global key, and says which
 // ended it.
@@ -31,7 +38,7 @@ Leave RunFamilyChoice(uint8_t menuBeneath);
 void BuildFamilyList();                        // menu 8, once
 
 // Specifications and overview
-void BuildSpecTable();
+SpecTable BuildSpecTable();   // also forgets the footnote marks collected so far
 Leave ShowSpecifications();
 Leave ShowOverview(std::string_view name);
 bool OverviewSplit(std::string_view name);   // true: the overview is in View2.Pro

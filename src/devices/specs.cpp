@@ -18,44 +18,39 @@
 
 namespace km3 {
 
-std::string SpecLabels[MaxSpecRows + 1];
-std::string SpecValues[MaxSpecRows + 1];
-
 namespace {
 
 constexpr std::string_view SplitName = "KM40A17";
 constexpr size_t PrintedLabelColumns = 51;
 
-int SpecRowCount() {
+int SpecRowCount(const SpecTable& spec) {
     int rows = 0;
-    while (rows < MaxSpecRows && !SpecLabels[rows + 1].empty())
+    while (rows < MaxSpecRows && !spec.Labels[static_cast<size_t>(rows + 1)].empty())
         ++rows;
     return rows;
 }
 
 }  // namespace
 
-void BuildSpecTable() {
-    for (int i = 0; i <= MaxSpecRows; ++i) {
-        SpecLabels[i].clear();
-        SpecValues[i].clear();
-    }
+SpecTable BuildSpecTable() {
+    SpecTable spec;
     ClearFootnoteMarkers();
     for (int p = 1; p < 15 && ColumnStart[static_cast<size_t>(p + 1)] != 0; ++p) {
         std::string label = GetField(CurrentDevice.Heading1, p) + " " + GetField(CurrentDevice.Heading2, p);
         if (!label.empty() && label.back() == ' ')
             label.pop_back();
-        SpecLabels[p] = label;
-        SpecValues[p] = GetField(CurrentDevice.Line, p);
+        spec.Labels[static_cast<size_t>(p)] = label;
+        spec.Values[static_cast<size_t>(p)] = GetField(CurrentDevice.Line, p);
     }
+    return spec;
 }
 
 Leave ShowSpecifications() {
-    BuildSpecTable();
-    int rows = SpecRowCount();
+    const SpecTable spec = BuildSpecTable();
+    int rows = SpecRowCount(spec);
     int w = 0;
-    for (int i = 1; i <= rows; ++i)
-        w = std::max(w, static_cast<int>(SpecLabels[i].size() + SpecValues[i].size()) + 4);
+    for (size_t i = 1; i <= static_cast<size_t>(rows); ++i)
+        w = std::max(w, static_cast<int>(spec.Labels[i].size() + spec.Values[i].size()) + 4);
     int n = rows + 1;
     int left = 35 - w / 2;
     int right = left + w + 4;
@@ -78,9 +73,9 @@ Leave ShowSpecifications() {
     for (int i = 1; i <= rows; ++i) {
         int row = top + 1 + i;
         SetTextColor(SchemeColor(SlotMap[i == 1 ? SlotEntry::Marker : SlotEntry::Text]));
-        std::string label = SpecLabels[i].substr(0, static_cast<size_t>(std::max(room, 0)));
+        std::string label = spec.Labels[static_cast<size_t>(i)].substr(0, static_cast<size_t>(std::max(room, 0)));
         PutAt(left + 2, row, label);
-        std::string value = SpecValues[i].substr(0, static_cast<size_t>(std::max(room, 0)));
+        std::string value = spec.Values[static_cast<size_t>(i)].substr(0, static_cast<size_t>(std::max(room, 0)));
         int start = right - static_cast<int>(value.size()) + 1;
         PutAt(start, row, value);
         DrawMarker(value, start, row);
@@ -100,15 +95,15 @@ Leave ShowSpecifications() {
 }
 
 void PrintSpecifications() {
-    BuildSpecTable();
+    const SpecTable spec = BuildSpecTable();
     PrintLine("");
     PrintLine("Specifications");
     PrintLine("");
-    for (int i = 1; i <= MaxSpecRows && !SpecLabels[i].empty(); ++i) {
-        PrintText(SpecLabels[i]);
-        for (size_t col = SpecLabels[i].size(); col < PrintedLabelColumns; ++col)
+    for (size_t i = 1; i <= MaxSpecRows && !spec.Labels[i].empty(); ++i) {
+        PrintText(spec.Labels[i]);
+        for (size_t col = spec.Labels[i].size(); col < PrintedLabelColumns; ++col)
             PrintText(".");
-        PrintLine(SpecValues[i]);
+        PrintLine(spec.Values[i]);
     }
     if (!PrintingStopped())
         PrintFormFeed();

@@ -93,13 +93,13 @@ TEST(Specifications, PrintsLabelsInFiftyOneColumns) {
     CurrentDevice.Heading1 = DeviceRow(1);
     CurrentDevice.Heading2 = DeviceRow(2);
     CurrentDevice.Line = pad("KM1", 11) + pad("value one", 18) + "v~a";
-    BuildSpecTable();
-    EXPECT_EQ(SpecLabels[1], "Device Number");
-    EXPECT_EQ(SpecLabels[2], "Long caption here and more");
-    EXPECT_EQ(SpecValues[1], "KM1");
-    EXPECT_EQ(SpecValues[2], "value one");
-    EXPECT_EQ(SpecLabels[3], std::string(48, 'x'));
-    EXPECT_EQ(SpecLabels[4], "Gone");
+    SpecTable spec = BuildSpecTable();
+    EXPECT_EQ(spec.Labels[1], "Device Number");
+    EXPECT_EQ(spec.Labels[2], "Long caption here and more");
+    EXPECT_EQ(spec.Values[1], "KM1");
+    EXPECT_EQ(spec.Values[2], "value one");
+    EXPECT_EQ(spec.Labels[3], std::string(48, 'x'));
+    EXPECT_EQ(spec.Labels[4], "Gone");
 
     std::string dir = test::TempDir("specs-out");
     StartPrinterForTests("FILE:" + dir + "/specs.prn");
