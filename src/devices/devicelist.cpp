@@ -102,7 +102,8 @@ void DrawColumn(CellPos& cell, const ListView& view, int column, CellColors head
     DrawCell(cell, column, 1);
     DrawCell(cell, column, 2);
     SetColors(data.Fg, data.Bg);
-    for (uint32_t r = view.PageFirst; r < static_cast<uint32_t>(view.PageFirst) + PageRows && r <= LastRowIndex(); ++r)
+    uint32_t pageEnd = static_cast<uint32_t>(view.PageFirst) + PageRows;
+    for (uint32_t r = view.PageFirst; r < pageEnd && r <= LastRowIndex(); ++r)
         DrawCell(cell, column, r);
     cell.Y = 6;
     cell.X += ColumnWidth(column);

@@ -34,7 +34,8 @@ Leave DevicePageKeys() {
             return step.Key.Global;
         if (Chosen(step.Meaning)) {
             redraw = true;
-            Leave how = shown == MenuId::DevicePage ? RunDeviceChoice(shown) : RunFamilyChoice(MenuId::DevicePage);
+            Leave how =
+                shown == MenuId::DevicePage ? RunDeviceChoice(shown) : RunFamilyChoice(MenuId::DevicePage);
             if (Unwinds(how))
                 return how;
         } else if (step.Meaning == MenuKey::Escape) {

@@ -73,9 +73,10 @@ Leave ShowSpecifications() {
     for (int i = 1; i <= rows; ++i) {
         int row = top + 1 + i;
         SetTextColor(SchemeColor(SlotMap[i == 1 ? SlotEntry::Marker : SlotEntry::Text]));
-        std::string label = spec.Labels[static_cast<size_t>(i)].substr(0, static_cast<size_t>(std::max(room, 0)));
+        size_t fits = static_cast<size_t>(std::max(room, 0));
+        std::string label = spec.Labels[static_cast<size_t>(i)].substr(0, fits);
         PutAt(left + 2, row, label);
-        std::string value = spec.Values[static_cast<size_t>(i)].substr(0, static_cast<size_t>(std::max(room, 0)));
+        std::string value = spec.Values[static_cast<size_t>(i)].substr(0, fits);
         int start = right - static_cast<int>(value.size()) + 1;
         PutAt(start, row, value);
         DrawMarker(value, start, row);
@@ -125,8 +126,8 @@ Leave ShowOverview(std::string_view name) {
     int start = std::max(GetNumber(found, DataFile::Markers), 0);
     uint8_t file = OverviewSplit(name) ? DataFile::View2 : DataFile::View1;
     // F2 prints the specifications after the overview, on the same paper.
-    return OpenDocumentAt(file, "Product Overview for " + std::string(name), static_cast<uint16_t>(start + 1), 0,
-                          PrintSpecifications);
+    return OpenDocumentAt(file, "Product Overview for " + std::string(name), static_cast<uint16_t>(start + 1),
+                          0, PrintSpecifications);
 }
 
 }  // namespace km3

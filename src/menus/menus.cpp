@@ -126,7 +126,9 @@ void SetItem(MenuRec& menu, std::string_view text, int n) {
     menu.Items[static_cast<size_t>(n)] = std::string(text.substr(0, MenuTextLength));
 }
 
-void SetTitle(MenuRec& menu, std::string_view text) { menu.Title = std::string(text.substr(0, MenuTextLength)); }
+void SetTitle(MenuRec& menu, std::string_view text) {
+    menu.Title = std::string(text.substr(0, MenuTextLength));
+}
 void SetSelected(MenuRec& menu, int n) { menu.Selected = static_cast<uint8_t>(n); }
 int SelectedItem(const MenuRec& menu) { return menu.Selected; }
 

@@ -26,7 +26,8 @@ void DrawItem(const MenuRec& menu, int item, bool highlighted) {
         SetColors(SlotMap[SlotEntry::HighlightFg], SlotMap[SlotEntry::HighlightBg]);
     else
         SetColors(SlotMap[SlotEntry::Text], SlotMap[SlotEntry::Background]);
-    std::string text = std::string(1, static_cast<char>('A' - 1 + item)) + ". " + menu.Items[static_cast<size_t>(item)];
+    char letter = static_cast<char>('A' - 1 + item);
+    std::string text = std::string(1, letter) + ". " + menu.Items[static_cast<size_t>(item)];
     PutAt(CursorCol(), CursorRow(), text);
 }
 
@@ -118,8 +119,10 @@ KeyPress GetKey() {
             ShowVersion();
             continue;
         }
+        if (code >= 'a' && code <= 'z')
+            return KeyPress{static_cast<uint8_t>(code - 'a' + 'A'), false};
         if (code != 0)
-            return KeyPress{(code >= 'a' && code <= 'z') ? static_cast<uint8_t>(code - 'a' + 'A') : code, false};
+            return KeyPress{code, false};
         KeyPress key{ReadKey(), true};
         switch (key.Code) {
         case Scan::F1:

@@ -55,7 +55,8 @@ void PrintDocuments(const std::vector<std::pair<uint8_t, uint16_t>>& parts, std:
     for (const auto& [file, first] : parts)
         PrintRecords(file, first);
     // An overview leaves the paper to the device's table of values that follows it.
-    bool overview = !parts.empty() && (parts.back().first == DataFile::View1 || parts.back().first == DataFile::View2);
+    uint8_t lastFile = parts.empty() ? 0 : parts.back().first;
+    bool overview = lastFile == DataFile::View1 || lastFile == DataFile::View2;
     if (!PrintingStopped() && !overview)
         PrintFormFeed();
 }

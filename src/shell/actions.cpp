@@ -67,7 +67,9 @@ bool SecondMenuAction(const MenuRec& menu) {
     case ServicesItem::SalesOffices: CurMenu = MenuId::SalesOffices; break;
     case ServicesItem::RequestForm: return PrintRequestForm();
     case ServicesItem::DiskCopy: OpenDocument(DataFile::CopyNote, "Disk Copy Instructions"); break;
-    case ServicesItem::Literature: OpenDocumentAt(DataFile::LiteratureList, "Technical Literature", 2, 1); break;
+    case ServicesItem::Literature:
+        OpenDocumentAt(DataFile::LiteratureList, "Technical Literature", 2, 1);
+        break;
     case ServicesItem::Subscription: OpenDocument(DataFile::Subscription, "Free Subscription Service"); break;
     case ServicesItem::Bbs: OpenDocument(DataFile::Bbs, "Bulletin Board Service"); break;
     case ServicesItem::Exit: ExitScreen();
