@@ -96,6 +96,7 @@ bool BackToParent(const MenuRec& menu) {
 // What one key does in the main loop's menu; true when the main loop draws the
 // current menu again.
 bool MainLoopKey(MenuRec& menu) {
+    // F3 opens the colour menu over any menu of the main loop.
     static const MenuKeyRules Rules{.Print = PrintScreen, .BeepsOtherKeys = true, .OwnScan = Scan::F3};
     MenuStep step = ReadMenuKey(menu, Rules);
     switch (step.Meaning) {
