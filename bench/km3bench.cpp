@@ -6,6 +6,7 @@
 // screen included, the waiting for the next key not.
 
 #include "archive/hugefile.h"
+#include "catalog/ids.h"
 #include "devices/devicelist.h"
 #include "devices/devicepage.h"
 #include "devices/devicetable.h"
@@ -188,20 +189,16 @@ BENCHMARK(GetTextEveryRecord)->Name("GetText/EveryRecord")->Unit(benchmark::kMil
 
 void FindPartialBench(benchmark::State& state, const char* key) {
     LoadCatalogue();
-    for (auto _ : state) {
-        SearchKey = key;
-        benchmark::DoNotOptimize(FindPartial());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindPartial(key));
 }
 BENCHMARK_CAPTURE(FindPartialBench, EveryDevice, "KM")->Name("FindPartial/KM")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FindPartialBench, NoDevice, "ZZ")->Name("FindPartial/ZZ")->Unit(benchmark::kMicrosecond);
 
 void FindExactBench(benchmark::State& state) {
     LoadCatalogue();
-    for (auto _ : state) {
-        SearchKey = TheSubjects().LastDevice;
-        benchmark::DoNotOptimize(FindExact());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindExact(TheSubjects().LastDevice));
 }
 BENCHMARK(FindExactBench)->Name("FindExact/LastDevice")->Unit(benchmark::kMicrosecond);
 
@@ -212,21 +209,19 @@ void SelectCategoryBench(benchmark::State& state) {
 }
 BENCHMARK(SelectCategoryBench)->Name("SelectCategory")->Unit(benchmark::kMicrosecond);
 
-void ListCategory() {
+ListView ListCategory() {
     SelectCategory(DeviceFile, "~1");
     BuildColumns(DeviceFile);
-    GroupColumns();
-    CurGroup = 1;
-    PageFirst = 3;
-    CursorPos = 3;
-    ItemNo = 1;
+    ListView view;
+    GroupColumns(view);
+    return view;
 }
 
 void DrawListBench(benchmark::State& state) {
     LoadCatalogue();
-    ListCategory();
+    ListView view = ListCategory();
     for (auto _ : state)
-        DrawList(DeviceFile);
+        DrawList(view, DeviceFile);
 }
 BENCHMARK(DrawListBench)->Name("DrawList")->Unit(benchmark::kMicrosecond);
 
@@ -349,7 +344,7 @@ void KeyBench(benchmark::State& state, const std::string& keys, const std::funct
 void OpenDeviceOfList(benchmark::State& state) {
     KeyBench(state, "<Esc>", [] {
         InDeviceList = true;
-        OpenDevicePage(TheSubjects().LastLine, DeviceFile);
+        OpenDevicePage(TheSubjects().LastLine, DeviceFile, false);
     });
 }
 BENCHMARK(OpenDeviceOfList)->Name("Key/EnterInDeviceList")->Unit(benchmark::kMicrosecond);
@@ -398,7 +393,6 @@ void RelatedKey(benchmark::State& state) {
     // The menu of the longest run, its last item: the page of two sections.
     KeyBench(state, "M<Esc>", [] {
         OuterDeviceLine.clear();
-        CurMenu = 5;
         ShowRelatedSolutions(TheSubjects().LongestRun);
     });
 }
@@ -406,10 +400,9 @@ BENCHMARK(RelatedKey)->Name("Key/RelatedSolutions")->Unit(benchmark::kMicrosecon
 
 void FamilyListKey(benchmark::State& state) {
     KeyBench(state, "", [] {
-        MenuTable[8] = MenuRec{};
+        ClearMenu(Menu(MenuId::Families));
         BuildFamilyList();
-        CurMenu = 8;
-        ShowMenu();
+        ShowMenu(Menu(MenuId::Families));
     });
 }
 BENCHMARK(FamilyListKey)->Name("Key/FamilyList")->Unit(benchmark::kMicrosecond);

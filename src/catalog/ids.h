@@ -68,6 +68,12 @@ constexpr int Printer = 1, Families = 2, SalesOffices = 3, RequestForm = 4, Disk
 namespace DeviceItem {
 constexpr int Overview = 1, Specifications = 2, Literature = 3, Related = 4, Families = 5;
 }
+namespace PrinterItem {
+constexpr int Standard = 1, PcCharacters = 2, ThroughDos = 3;
+}
+namespace SalesItem {
+constexpr int NorthAmerica = 1, Europe = 2, Asia = 3;
+}
 
 // Records of Messages.Pro that the program shows by number.
 namespace Msg {
@@ -125,11 +131,30 @@ constexpr int PopupHighlightBg = 9;
 constexpr int PopupText = 10;
 constexpr int PopupBackground = 11;
 constexpr int Count = 11;
+constexpr int Marker = Header;        // list markers, pointers and footnote letters share it
 }  // namespace Slot
 
 // Entries of SlotMap (1 to 6): the slots menus take their colours through.
 namespace SlotEntry {
 constexpr int Plain = 1, HighlightFg = 2, HighlightBg = 3, Text = 4, Background = 5, Marker = 6;
 }
+
+// The colour switches inside coloured text (messages, footnote lines): each byte sets
+// the colours of the text that follows it.
+namespace ColorCode {
+constexpr char Highlight = 2;   // slots 2 on 3
+constexpr char Text = 4;        // slots 4 on 5
+constexpr char Plain = 5;       // slots 1 on 5
+constexpr char Marker = 8;      // slots 6 on 5
+}  // namespace ColorCode
+
+// A device list of data file f is titled with message f - 6 and takes its footnote
+// texts from data file f + 6 (letter a is record 1): the device table's list is
+// titled with message 1 and its footnotes are the first records of Copynote.Pro.
+namespace ListFile {
+constexpr uint16_t TitleMsg(uint8_t listFile) { return static_cast<uint16_t>(listFile - 6); }
+constexpr uint8_t NotesFile(uint8_t listFile) { return static_cast<uint8_t>(listFile + 6); }
+constexpr uint8_t TableNotes = NotesFile(DataFile::DeviceTable);   // for a page opened without a list
+}  // namespace ListFile
 
 }  // namespace km3

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "catalog/ids.h"
 #include "devices/devicepage.h"
 #include "devices/devicetable.h"
 #include "devices/footnotes.h"
 #include "menus/menus.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "printing/printer.h"
 #include "screen/colors.h"
@@ -13,23 +15,17 @@
 
 namespace km3 {
 
-std::vector<int> GroupEnd = {1};
-int GroupCount = 1;
-int CurGroup = 1;
-uint16_t PageFirst = 3;
-uint16_t CursorPos = 3;
-uint16_t ItemNo = 1;
-
 namespace {
 
 constexpr int PageRows = 10;
 constexpr int GroupWidth = 60;
 constexpr int ListRight = 79;   // the last column inside the frame
-constexpr uint8_t ScanF2 = 60, ScanLeft = 75, ScanRight = 77, ScanUp = 72, ScanDown = 80, ScanPgUp = 73,
-                  ScanPgDn = 81;
 
-int CellX = 3;
-int CellY = 6;
+// Where the next cell of a column is drawn: one column after the other, top down.
+struct CellPos {
+    int X = 3;
+    int Y = 6;
+};
 
 uint16_t LastRowIndex() { return static_cast<uint16_t>(RowCount + 2); }
 
@@ -40,18 +36,18 @@ bool Named(uint32_t index) {
     return !row.empty() && row[0] != ' ';
 }
 
-void DrawListFrame() {
+void DrawListFrame(const ListView& view) {
     std::string rule(78, '\xCD');
     std::string top, side, bottom;
-    if (GroupCount == 1) {
+    if (view.GroupCount == 1) {
         top = "\xC9" + rule + "\xBB";
         side = "\xBA" + std::string(78, ' ') + "\xBA";
         bottom = "\xC8" + rule + "\xBC";
-    } else if (CurGroup == GroupCount) {
+    } else if (view.CurGroup == view.GroupCount) {
         top = "\x11" + rule + "\xBB";
         side = ":" + std::string(78, ' ') + "\xBA";
         bottom = "\x11" + rule + "\xBC";
-    } else if (CurGroup == 1) {
+    } else if (view.CurGroup == 1) {
         top = "\xC9" + rule + "\x10";
         side = "\xBA" + std::string(78, ' ') + ":";
         bottom = "\xC8" + rule + "\x10";
@@ -60,20 +56,20 @@ void DrawListFrame() {
         side = ":" + std::string(78, ' ') + ":";
         bottom = "\x11" + rule + "\x10";
     }
-    SetColors(1, 5);
+    SetColors(Slot::Plain, Slot::Background);
     PutAt(1, 5, top);
     for (int row = 6; row <= 17; ++row)
         PutAt(1, row, side);
     PutAt(1, 18, bottom);
 }
 
-void DrawListTitle(int msgNo) {
-    std::string t = " " + GetText(static_cast<uint16_t>(msgNo), 1) + " ";
-    SetColors(4, 5);
+void DrawListTitle(uint16_t msgNo) {
+    std::string t = " " + GetText(msgNo, DataFile::Messages) + " ";
+    SetColors(Slot::Emphasis, Slot::Background);
     PutAt(40 - static_cast<int>(t.size()) / 2, 5, t);
 }
 
-void DrawCell(int column, uint32_t index) {
+void DrawCell(CellPos& cell, int column, uint32_t index) {
     int w = ColumnWidth(column);
     int start = ColumnStart[static_cast<size_t>(column)];
     const std::string& row = DeviceRow(index);
@@ -82,159 +78,200 @@ void DrawCell(int column, uint32_t index) {
         s = row.substr(static_cast<size_t>(start - 1), static_cast<size_t>(w));
     s.resize(static_cast<size_t>(w), ' ');
     // Mended: cells never run past the frame.
-    if (CellX <= ListRight) {
-        int room = ListRight - CellX + 1;
+    if (cell.X <= ListRight) {
+        int room = ListRight - cell.X + 1;
         std::string shown = s.substr(0, static_cast<size_t>(std::min(room, w)));
-        PutAt(CellX, CellY, shown);
-        DrawMarker(shown, CellX, CellY);
+        PutAt(cell.X, cell.Y, shown);
+        DrawMarker(shown, cell.X, cell.Y);
     }
-    ++CellY;
+    ++cell.Y;
 }
 
-void DrawColumn(int column, int dataFg, int dataBg, int headFg, int headBg) {
-    SetColors(headFg, headBg);
-    DrawCell(column, 1);
-    DrawCell(column, 2);
-    SetColors(dataFg, dataBg);
-    for (uint32_t r = PageFirst; r < static_cast<uint32_t>(PageFirst) + PageRows && r <= LastRowIndex(); ++r)
-        DrawCell(column, r);
+// The colours of a column's heading cells and of its data cells.
+struct CellColors {
+    int Fg;
+    int Bg;
+};
+constexpr CellColors Inverse{Slot::HighlightFg, Slot::Plain};
+constexpr CellColors Normal{Slot::Emphasis, Slot::Background};
+
+// A column's two heading cells, then its cells of the screen page; the next column
+// starts at the top, to the right of it.
+void DrawColumn(CellPos& cell, const ListView& view, int column, CellColors head, CellColors data) {
+    SetColors(head.Fg, head.Bg);
+    DrawCell(cell, column, 1);
+    DrawCell(cell, column, 2);
+    SetColors(data.Fg, data.Bg);
+    uint32_t pageEnd = static_cast<uint32_t>(view.PageFirst) + PageRows;
+    for (uint32_t r = view.PageFirst; r < pageEnd && r <= LastRowIndex(); ++r)
+        DrawCell(cell, column, r);
+    cell.Y = 6;
+    cell.X += ColumnWidth(column);
 }
 
-void DrawKeyColumn() {
-    CellX = 3;
-    CellY = 6;
-    DrawColumn(1, 4, 5, 2, 1);
-    CellX += ColumnWidth(1);
-    CellY = 6;
-}
-
-void DrawColumnGroup() {
-    if (CurGroup < 1 || CurGroup >= static_cast<int>(GroupEnd.size()))
+// The columns of the current group, in alternating colours, the first one's data
+// inverse.
+void DrawColumnGroup(CellPos& cell, const ListView& view) {
+    if (view.CurGroup < 1 || view.CurGroup >= static_cast<int>(view.GroupEnd.size()))
         return;
     bool first = true;
-    for (int c = GroupEnd[static_cast<size_t>(CurGroup - 1)] + 1; c <= GroupEnd[static_cast<size_t>(CurGroup)]; ++c) {
+    for (int c = view.GroupEnd[static_cast<size_t>(view.CurGroup - 1)] + 1;
+         c <= view.GroupEnd[static_cast<size_t>(view.CurGroup)]; ++c) {
         if (first)
-            DrawColumn(c, 2, 1, 4, 5);
+            DrawColumn(cell, view, c, Normal, Inverse);
         else
-            DrawColumn(c, 4, 5, 2, 1);
+            DrawColumn(cell, view, c, Inverse, Normal);
         first = !first;
-        CellY = 6;
-        CellX += ColumnWidth(c);
     }
 }
 
-void MarkRow(char ch) {
-    SetColors(6, 5);
-    PutAt(2, CursorPos + 5, std::string(1, ch));
-    SetColors(4, 5);
-    PutAt(35, 18, " " + std::to_string(ItemNo) + " of " + std::to_string(RowCount) + " ");
+void MarkRow(const ListView& view, char ch) {
+    SetColors(Slot::Marker, Slot::Background);
+    PutAt(2, view.CursorPos + 5, std::string(1, ch));
+    SetColors(Slot::Emphasis, Slot::Background);
+    PutAt(35, 18, " " + std::to_string(view.ItemNo) + " of " + std::to_string(RowCount) + " ");
 }
 
 // The marker stays on rows that have a device name: after a page change it goes to
 // the first such row of the page.
-void SettleMarker() {
-    for (uint16_t pos = CursorPos; pos < 3 + PageRows; ++pos)
-        if (Named(PageFirst + pos - 3u)) {
-            CursorPos = pos;
+void SettleMarker(ListView& view) {
+    for (uint16_t pos = view.CursorPos; pos < 3 + PageRows; ++pos)
+        if (Named(view.PageFirst + pos - 3u)) {
+            view.CursorPos = pos;
             return;
         }
 }
 
-void NextScreen(bool& redraw) {
-    if (PageFirst + 8 > RowCount) {
+// The moves below return true when the list is to be drawn again; a move that is
+// refused beeps.
+bool NextScreen(ListView& view) {
+    if (view.PageFirst + 8 > RowCount) {
         Beep();
-        return;
+        return false;
     }
-    CursorPos = 3;
-    PageFirst = static_cast<uint16_t>(PageFirst + PageRows);
-    ItemNo = static_cast<uint16_t>(PageFirst - 2);
-    SettleMarker();
-    redraw = true;
+    view.CursorPos = 3;
+    view.PageFirst = static_cast<uint16_t>(view.PageFirst + PageRows);
+    view.ItemNo = static_cast<uint16_t>(view.PageFirst - 2);
+    SettleMarker(view);
+    return true;
 }
 
-void PrevScreen(bool& redraw) {
-    if (PageFirst == 3) {
+bool PrevScreen(ListView& view) {
+    if (view.PageFirst == 3) {
         Beep();
-        return;
+        return false;
     }
-    CursorPos = 3;
-    PageFirst = static_cast<uint16_t>(PageFirst - PageRows);
-    ItemNo = static_cast<uint16_t>(PageFirst - 2);
-    SettleMarker();
-    redraw = true;
+    view.CursorPos = 3;
+    view.PageFirst = static_cast<uint16_t>(view.PageFirst - PageRows);
+    view.ItemNo = static_cast<uint16_t>(view.PageFirst - 2);
+    SettleMarker(view);
+    return true;
 }
 
-void NextGroup(bool& redraw) {
-    CurGroup = CurGroup >= GroupCount ? 1 : CurGroup + 1;
-    redraw = true;
+bool NextGroup(ListView& view) {
+    view.CurGroup = view.CurGroup >= view.GroupCount ? 1 : view.CurGroup + 1;
+    return true;
 }
 
-void PrevGroup(bool& redraw) {
-    CurGroup = CurGroup <= 1 ? GroupCount : CurGroup - 1;
-    redraw = true;
+bool PrevGroup(ListView& view) {
+    view.CurGroup = view.CurGroup <= 1 ? view.GroupCount : view.CurGroup - 1;
+    return true;
+}
+
+// The marker on a row of the screen page, without drawing the list again.
+void MoveMarker(ListView& view, uint32_t index, int step) {
+    MarkRow(view, ' ');
+    view.CursorPos = static_cast<uint16_t>(index - view.PageFirst + 3);
+    view.ItemNo = static_cast<uint16_t>(view.ItemNo + step);
+    MarkRow(view, '\x10');
+}
+
+// The marker on a row of another screen page, which is to be drawn.
+bool TurnToMarker(ListView& view, uint32_t index, int step) {
+    view.PageFirst = static_cast<uint16_t>(3 + PageRows * ((index - 3) / PageRows));
+    view.CursorPos = static_cast<uint16_t>(index - view.PageFirst + 3);
+    view.ItemNo = static_cast<uint16_t>(view.ItemNo + step);
+    return true;
+}
+
+// The nearest row with a device name above (step -1) or below (step 1) a row of the
+// list; 0 for none.
+uint32_t NearestNamed(uint32_t index, int step) {
+    for (int64_t other = int64_t{index} + step; other >= 3 && other <= LastRowIndex(); other += step)
+        if (Named(static_cast<uint32_t>(other)))
+            return static_cast<uint32_t>(other);
+    return 0;
 }
 
 // Mended: the marker steps over rows without a device name within the screen page
 // and across page boundaries, never onto the frame or past the list's end.
-void CursorUp(bool& redraw) {
-    if (PageFirst == 3 && CursorPos == 3) {
+bool CursorUp(ListView& view) {
+    if (view.PageFirst == 3 && view.CursorPos == 3) {
         Beep();
-        return;
+        return false;
     }
-    uint32_t previous = 0;
-    for (uint32_t index = MarkedRow(); index-- > 3;)
-        if (Named(index)) {
-            previous = index;
-            break;
-        }
+    uint32_t previous = NearestNamed(MarkedRow(view), -1);
     if (previous == 0) {
         Beep();
-        return;
+        return false;
     }
-    if (previous >= PageFirst) {
-        MarkRow(' ');
-        CursorPos = static_cast<uint16_t>(previous - PageFirst + 3);
-        --ItemNo;
-        MarkRow('\x10');
-        return;
+    if (previous >= view.PageFirst) {
+        MoveMarker(view, previous, -1);
+        return false;
     }
-    PageFirst = static_cast<uint16_t>(3 + PageRows * ((previous - 3) / PageRows));
-    CursorPos = static_cast<uint16_t>(previous - PageFirst + 3);
-    --ItemNo;
-    redraw = true;
+    return TurnToMarker(view, previous, -1);
 }
 
-void CursorDown(bool& redraw) {
-    uint32_t next = 0;
-    for (uint32_t index = MarkedRow() + 1u; index <= LastRowIndex(); ++index)
-        if (Named(index)) {
-            next = index;
-            break;
-        }
+bool CursorDown(ListView& view) {
+    uint32_t next = NearestNamed(MarkedRow(view), 1);
     if (next == 0) {
         Beep();
-        return;
+        return false;
     }
-    if (next < static_cast<uint32_t>(PageFirst) + PageRows) {
-        MarkRow(' ');
-        CursorPos = static_cast<uint16_t>(next - PageFirst + 3);
-        ++ItemNo;
-        MarkRow('\x10');
-        return;
+    if (next < static_cast<uint32_t>(view.PageFirst) + PageRows) {
+        MoveMarker(view, next, +1);
+        return false;
     }
-    if (CursorPos == 12 && next == static_cast<uint32_t>(PageFirst) + PageRows) {
-        NextScreen(redraw);
-        return;
+    if (view.CursorPos == 12 && next == static_cast<uint32_t>(view.PageFirst) + PageRows)
+        return NextScreen(view);
+    return TurnToMarker(view, next, +1);
+}
+
+// One key of the list: Stay while the list stays open; redraw is set when the list
+// is to be drawn again.
+Leave ListKey(ListView& view, uint8_t file, bool& redraw) {
+    KeyPress key = GetKey();
+    if (Unwinds(key.Global))
+        return key.Global;
+    if (key.Extended) {
+        switch (key.Code) {
+        case Scan::F2: PrintScreen(); break;
+        case Scan::Left: redraw = PrevGroup(view); break;
+        case Scan::Right: redraw = NextGroup(view); break;
+        case Scan::Up: redraw = CursorUp(view); break;
+        case Scan::Down: redraw = CursorDown(view); break;
+        case Scan::PgUp: redraw = PrevScreen(view); break;
+        case Scan::PgDn: redraw = NextScreen(view); break;
+        default: Beep(); break;
+        }
+        return Leave::Stay;
     }
-    PageFirst = static_cast<uint16_t>(3 + PageRows * ((next - 3) / PageRows));
-    CursorPos = static_cast<uint16_t>(next - PageFirst + 3);
-    ++ItemNo;
-    redraw = true;
+    if (key.Code == KeyEnter) {
+        // Mended: Enter on a list without devices opens nothing.
+        if (!Named(MarkedRow(view))) {
+            Beep();
+            return Leave::Stay;
+        }
+        Leave how = OpenDevicePage(DeviceRow(MarkedRow(view)), file, false);
+        return Unwinds(how) ? how : Leave::Stay;
+    }
+    // Other characters do nothing here.
+    return key.Code == KeyEsc ? Leave::Back : Leave::Stay;
 }
 
 }  // namespace
 
-uint16_t MarkedRow() { return static_cast<uint16_t>(PageFirst + CursorPos - 3); }
+uint16_t MarkedRow(const ListView& view) { return static_cast<uint16_t>(view.PageFirst + view.CursorPos - 3); }
 
 void SelectCategory(uint8_t file, std::string_view mark) {
     // Mended: the list holds every matching line, not only the first 98.
@@ -254,7 +291,10 @@ void SelectCategory(uint8_t file, std::string_view mark) {
 }
 
 // Mended: a heading may need any number of column groups.
-void GroupColumns() {
+void GroupColumns(ListView& view) {
+    // The names the rule below has always written; they are the view's now.
+    std::vector<int>& GroupEnd = view.GroupEnd;
+    int& GroupCount = view.GroupCount;
     auto start = [](int k) { return (k >= 1 && k <= 15) ? ColumnStart[static_cast<size_t>(k)] : 0; };
     GroupEnd.assign(1, 1);
     int i = 1;
@@ -279,66 +319,40 @@ void GroupColumns() {
         --GroupEnd.back();
 }
 
-void DrawList(uint8_t file) {
+void DrawList(const ListView& view, uint8_t file) {
     ClearFootnoteMarkers();
-    DrawListFrame();
-    DrawListTitle(file - 6);
-    DrawKeyColumn();
-    DrawColumnGroup();
-    MarkRow('\x10');
+    DrawListFrame(view);
+    DrawListTitle(ListFile::TitleMsg(file));
+    CellPos cell;
+    DrawColumn(cell, view, 1, Inverse, Normal);   // the device names, always shown
+    DrawColumnGroup(cell, view);
+    MarkRow(view, '\x10');
     ShowFootnotes(file, 19, 21);
 }
 
-void DeviceList(uint8_t file) {
-    bool redraw = true;
+Leave DeviceList(uint8_t file) {
+    ListView view;
     InDeviceList = true;
-    PageFirst = 3;
-    CursorPos = 3;
-    ItemNo = 1;
-    GroupColumns();
-    CurGroup = 1;
-    SettleMarker();
-    StatusBox(0, 49, 45);
-    for (;;) {
+    GroupColumns(view);
+    SettleMarker(view);
+    StatusBox(0, Msg::KeysDeviceList, Msg::KeysPrevious);
+    bool redraw = true;
+    Leave how = Leave::Stay;
+    while (how == Leave::Stay) {
         if (redraw) {
-            DrawList(file);
+            DrawList(view, file);
             redraw = false;
         }
-        uint8_t key = 0;
-        bool extended = GetKey(key);
-        if (F1Pressed || F4Pressed)
-            break;
-        if (extended) {
-            switch (key) {
-            case ScanF2: PrintScreen(); break;
-            case ScanLeft: PrevGroup(redraw); break;
-            case ScanRight: NextGroup(redraw); break;
-            case ScanUp: CursorUp(redraw); break;
-            case ScanDown: CursorDown(redraw); break;
-            case ScanPgUp: PrevScreen(redraw); break;
-            case ScanPgDn: NextScreen(redraw); break;
-            default: Beep(); break;
-            }
-        } else if (key == 13) {
-            // Mended: Enter on a list without devices opens nothing.
-            if (Named(MarkedRow()))
-                OpenDevicePage(DeviceRow(MarkedRow()), file);
-            else
-                Beep();
-            if (F1Pressed || F4Pressed)
-                break;
-        } else if (key == 27) {
-            CurMenu = 6;
-            break;
-        }
+        how = ListKey(view, file, redraw);
     }
     InDeviceList = false;
+    return how;
 }
 
-void CategoryList(uint8_t file, std::string_view mark) {
+Leave CategoryList(uint8_t file, std::string_view mark) {
     SelectCategory(file, mark);
     BuildColumns(file);
-    DeviceList(file);
+    return DeviceList(file);
 }
 
 }  // namespace km3

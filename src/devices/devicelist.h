@@ -7,22 +7,29 @@
 #include <string_view>
 #include <vector>
 
+#include "menus/menus.h"
+
 namespace km3 {
 
-// Shared state
-extern std::vector<int> GroupEnd;   // entry 0 is 1; entry g the last column of group g
-extern int GroupCount;
-extern int CurGroup;
-extern uint16_t PageFirst;          // the DeviceRows index on the first row of the screen page
-extern uint16_t CursorPos;          // 3 to 12: the marker is on screen row CursorPos + 5
-extern uint16_t ItemNo;
+// Records
+// The list on show: its column groups, its screen page and its marker.
+struct ListView {
+    std::vector<int> GroupEnd = {1};   // entry 0 is 1; entry g the last column of group g
+    int GroupCount = 1;
+    int CurGroup = 1;
+    uint16_t PageFirst = 3;            // the DeviceRows index on the first row of the screen page
+    uint16_t CursorPos = 3;            // 3 to 12: the marker is on screen row CursorPos + 5
+    uint16_t ItemNo = 1;               // the marked device's number, shown as "n of RowCount"
+};
 
 // Operations
-void CategoryList(uint8_t file, std::string_view mark);
+// The lines of a category, then their list until ESC (Back) or a global key.
+Leave CategoryList(uint8_t file, std::string_view mark);
 void SelectCategory(uint8_t file, std::string_view mark);
-void GroupColumns();
-void DeviceList(uint8_t file);
-void DrawList(uint8_t file);
-uint16_t MarkedRow();               // the DeviceRows index under the marker
+void GroupColumns(ListView& view);
+// The list of DeviceRows until ESC (Back) or a global key.
+Leave DeviceList(uint8_t file);
+void DrawList(const ListView& view, uint8_t file);
+uint16_t MarkedRow(const ListView& view);   // the DeviceRows index under the marker
 
 }

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "catalog/ids.h"
 #include "devices/devicetable.h"
 #include "devices/family.h"
 #include "menus/menus.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "printing/printer.h"
 #include "screen/colors.h"
@@ -13,12 +15,37 @@
 
 namespace km3 {
 
-bool FromRelatedPage = false;
-
 namespace {
 
-constexpr uint8_t DeviceMenu = 5;
-constexpr uint8_t FamilyMenu = 9;
+// The device menu, or the family menu over it, until ESC in the device menu or a
+// global key.
+Leave DevicePageKeys() {
+    const MenuKeyRules rules{.Print = PrintScreen};
+    uint8_t shown = MenuId::DevicePage;
+    bool redraw = true;
+    for (;;) {
+        MenuRec& menu = Menu(shown);
+        if (redraw) {
+            ShowMenu(menu);
+            redraw = false;
+        }
+        MenuStep step = ReadMenuKey(menu, rules);
+        if (step.Meaning == MenuKey::Unwind)
+            return step.Key.Global;
+        if (Chosen(step.Meaning)) {
+            redraw = true;
+            Leave how =
+                shown == MenuId::DevicePage ? RunDeviceChoice(shown) : RunFamilyChoice(MenuId::DevicePage);
+            if (Unwinds(how))
+                return how;
+        } else if (step.Meaning == MenuKey::Escape) {
+            if (shown == MenuId::DevicePage)
+                return Leave::Back;
+            shown = MenuId::DevicePage;
+            redraw = true;
+        }
+    }
+}
 
 }  // namespace
 
@@ -26,12 +53,9 @@ void ResetDevicePage() {
     CurrentDevice = DeviceRecord{};
     InDeviceList = false;
     HasFamilyMenu = false;
-    FromRelatedPage = false;
 }
 
-void OpenDevicePage(std::string_view line, uint8_t listFile) {
-    bool fromRelated = FromRelatedPage;
-    FromRelatedPage = false;
+Leave OpenDevicePage(std::string_view line, uint8_t listFile, bool fromRelated) {
     bool backToList = InDeviceList || fromRelated;
     CurrentDevice.Heading1 = DeviceRow(1);
     CurrentDevice.Heading2 = DeviceRow(2);
@@ -42,71 +66,39 @@ void OpenDevicePage(std::string_view line, uint8_t listFile) {
     std::string name = GetField(CurrentDevice.Line, 1);
     BuildFamilyMenu(name);
 
-    CurMenu = DeviceMenu;
-    ClearMenuItems();
-    BuildMenu();
-    SetTitle(name);
+    MenuRec& menu = Menu(MenuId::DevicePage);
+    ClearMenuItems(menu);
+    BuildMenu(menu);
+    SetTitle(menu, name);
     if (HasFamilyMenu) {
-        SetItemCount(5);
-        SetItem(GetText(60, 1), 5);
+        SetItemCount(menu, DeviceItem::Families);
+        SetItem(menu, GetText(Msg::FamilyTables, DataFile::Messages), DeviceItem::Families);
     }
-    LayoutMenu();
+    LayoutMenu(menu);
 
-    bool redraw = true;
-    bool leftWithEsc = false;
-    for (;;) {
-        if (redraw) {
-            ShowMenu();
-            redraw = false;
-        }
-        uint8_t key = 0;
-        bool extended = GetKey(key);
-        if (F1Pressed || F4Pressed)
-            break;
-        if (extended) {
-            if (key == 60)
-                PrintScreen();
-            else if (key == 80)
-                MoveDown();
-            else if (key == 72)
-                MoveUp();
-            else
-                Beep();
-        } else if (key == 13 || (key > 64 && key - 64 <= ItemCount())) {
-            redraw = true;
-            if (key != 13)
-                SelectItem(key - 64);
-            if (CurMenu == DeviceMenu)
-                RunDeviceChoice();
-            else if (CurMenu == FamilyMenu)
-                RunFamilyChoice(redraw, DeviceMenu);
-            if (F1Pressed || F4Pressed)
-                break;
-        } else if (key == 27 && CurMenu == FamilyMenu) {
-            CurMenu = DeviceMenu;
-            redraw = true;
-        } else if (key == 27) {
-            leftWithEsc = true;
-            break;
-        } else {
-            Beep();
-        }
-    }
-    if (leftWithEsc && backToList)
+    // A list or a related page is shown again exactly as it was; any other caller
+    // draws its own screen.
+    Leave how = DevicePageKeys();
+    if (how == Leave::Back && backToList)
         RestoreCrt();
     else
         DiscardCrt();
+    return how;
 }
 
-void RunDeviceChoice() {
+Leave RunDeviceChoice(uint8_t& shownMenu) {
     std::string name = GetField(CurrentDevice.Line, 1);
-    switch (SelectedItem()) {
-    case 1: ShowOverview(name); break;
-    case 2: ShowSpecifications(); break;
-    case 3: ShowLiterature(name); break;
-    case 4: ShowRelatedSolutions(name); break;
-    case 5: CurMenu = FamilyMenu; break;
-    default: Beep(); break;
+    switch (SelectedItem(Menu(MenuId::DevicePage))) {
+    case DeviceItem::Overview: return ShowOverview(name);
+    case DeviceItem::Specifications: return ShowSpecifications();
+    case DeviceItem::Literature: return ShowLiterature(name);
+    case DeviceItem::Related: return ShowRelatedSolutions(name);
+    case DeviceItem::Families:
+        shownMenu = MenuId::FamilyChoice;
+        return Leave::Stay;
+    default:
+        Beep();
+        return Leave::Stay;
     }
 }
 
@@ -118,9 +110,10 @@ void NoEntryNotice(std::string_view what) {
         WriteCentered(block, row);
     WriteCentered("There is no " + std::string(what), 6);
     WriteCentered("for this device, press ESC.", 7);
+    // Read straight from the keyboard: no global key acts here.
     do {
         Beep();
-    } while (ReadKey() != 27);
+    } while (ReadKey() != KeyEsc);
 }
 
 }  // namespace km3

@@ -6,15 +6,18 @@
 #include <cstdint>
 #include <string_view>
 
-namespace km3 {
+#include "menus/menus.h"
 
-// Shared state
-extern bool FromRelatedPage;   // the page being opened comes from a related-solutions page
+namespace km3 {
 
 // Operations
 void ResetDevicePage();
-void OpenDevicePage(std::string_view line, uint8_t listFile);
-void RunDeviceChoice();
+// The page of a device line (category mark blanked) until ESC in its menu (Back) or a
+// global key. listFile: the device list it is opened from, 0 for none; fromRelated:
+// it is opened from a related-solutions page.
+Leave OpenDevicePage(std::string_view line, uint8_t listFile, bool fromRelated);
+// The chosen item of the device menu; the family item makes menu 9 the one shown.
+Leave RunDeviceChoice(uint8_t& shownMenu);
 void NoEntryNotice(std::string_view what);
 // The current device's table of captions and values, printed after its overview.
 void PrintSpecifications();

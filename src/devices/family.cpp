@@ -3,6 +3,7 @@
 
 #include "devices/family.h"
 
+#include "catalog/ids.h"
 #include "devices/devicetable.h"
 #include "menus/menus.h"
 #include "screen/colors.h"
@@ -13,16 +14,12 @@ namespace km3 {
 
 namespace {
 
-constexpr uint8_t FamilyFile = 9;
-constexpr uint8_t FamilyMenuNo = 9;
-constexpr uint8_t FamilyListMenu = 8;
-
 struct FamilyDocument { uint16_t MsgNo; uint8_t File; uint8_t HeadingLines; };
 constexpr FamilyDocument FamilyDocuments[] = {
     {50, 19, 1}, {51, 20, 1}, {52, 21, 1}, {53, 12, 2}, {54, 10, 2}, {65, 22, 1}, {67, 26, 1},
 };
 
-std::string Message(uint16_t msgNo) { return GetText(msgNo, 1); }
+std::string Message(uint16_t msgNo) { return GetText(msgNo, DataFile::Messages); }
 
 // The message number of a list element: its first two characters.
 int ElementNumber(std::string_view element) { return DecimalValue(element.substr(0, 2)); }
@@ -32,21 +29,21 @@ int ElementNumber(std::string_view element) { return DecimalValue(element.substr
 uint16_t FindFamilyEntry(std::string_view name) {
     if (name.empty())
         return 0;
-    for (uint32_t m = 1; m <= TextCount(FamilyFile); ++m)
-        if (GetText(static_cast<uint16_t>(m), FamilyFile).find(name) != std::string::npos)
+    for (uint32_t m = 1; m <= TextCount(DataFile::Devices); ++m)
+        if (GetText(static_cast<uint16_t>(m), DataFile::Devices).find(name) != std::string::npos)
             return static_cast<uint16_t>(m);
     return 0;
 }
 
 void BuildFamilyMenu(std::string_view name) {
-    CurMenu = FamilyMenuNo;
-    ClearMenuItems();
-    SetTitle(name);
+    MenuRec& menu = Menu(MenuId::FamilyChoice);
+    ClearMenuItems(menu);
+    SetTitle(menu, name);
     HasFamilyMenu = false;
     uint16_t m = FindFamilyEntry(name);
     if (m == 0)
         return;
-    std::string entry = GetText(m, FamilyFile);
+    std::string entry = GetText(m, DataFile::Devices);
     size_t tilde = entry.find('~');
     if (tilde == std::string::npos)
         return;
@@ -62,50 +59,47 @@ void BuildFamilyMenu(std::string_view name) {
         std::string text = msgNo > 0 ? Message(static_cast<uint16_t>(msgNo)) : std::string();
         if (text.empty())
             continue;
-        SetItem(text, ++n);
+        SetItem(menu, text, ++n);
     }
-    SetItemCount(n);
-    SetSelected(1);
-    LayoutMenu();
+    SetItemCount(menu, n);
+    SetSelected(menu, 1);
+    LayoutMenu(menu);
 }
 
-void ShowFamilyDocument() {
-    std::string text = SelectedText();
+Leave ShowFamilyDocument() {
+    std::string text = SelectedText(Menu(MenuId::FamilyChoice));
     for (const auto& document : FamilyDocuments) {
         std::string message = Message(document.MsgNo);
-        if (message == text) {
-            OpenDocumentAt(document.File, Message(60) + " for " + message, 1, document.HeadingLines);
-            return;
-        }
+        if (message == text)
+            return OpenDocumentAt(document.File, Message(Msg::FamilyTables) + " for " + message, 1,
+                                  document.HeadingLines);
     }
+    return Leave::Back;
 }
 
-void RunFamilyChoice(bool& redraw, int menuBeneath) {
-    redraw = true;
-    ShowFamilyDocument();
-    if (!F1Pressed && !F4Pressed) {
-        CurMenu = static_cast<uint8_t>(menuBeneath);
-        ShowMenu();
-        CurMenu = FamilyMenuNo;
-    }
+Leave RunFamilyChoice(uint8_t menuBeneath) {
+    Leave how = ShowFamilyDocument();
+    if (!Unwinds(how))
+        ShowMenu(Menu(menuBeneath));
+    return how;
 }
 
 void BuildFamilyList() {
-    CurMenu = FamilyListMenu;
-    if (MenuBuilt())
+    MenuRec& menu = Menu(MenuId::Families);
+    if (MenuBuilt(menu))
         return;
-    ClearMenuItems();
-    SetTitle(Message(60));
+    ClearMenuItems(menu);
+    SetTitle(menu, Message(Msg::FamilyTables));
     int n = 0;
-    for (uint32_t i = 1; i <= TextCount(FamilyFile) && n < MaxMenuItems; ++i) {
-        std::string text = GetText(static_cast<uint16_t>(i), FamilyFile);
+    for (uint32_t i = 1; i <= TextCount(DataFile::Devices) && n < MaxMenuItems; ++i) {
+        std::string text = GetText(static_cast<uint16_t>(i), DataFile::Devices);
         size_t tilde = text.find('~');
         if (tilde != std::string::npos)
-            SetItem(text.substr(0, tilde), ++n);
+            SetItem(menu, text.substr(0, tilde), ++n);
     }
-    SetItemCount(n);
-    SetSelected(1);
-    LayoutMenu();
+    SetItemCount(menu, n);
+    SetSelected(menu, 1);
+    LayoutMenu(menu);
 }
 
 }  // namespace km3

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/ids.h"
 #include "platform/machine.h"
 #include "screen/colors.h"
 #include "texts/texts.h"
@@ -13,7 +14,6 @@ std::vector<char> FootnoteMarkers;
 namespace {
 
 constexpr size_t FootnoteLineLength = 57;
-constexpr uint8_t DeviceTableNotes = 13;   // the footnote file of the device table
 
 }  // namespace
 
@@ -35,11 +35,11 @@ void DrawMarker(std::string_view text, int column, int row) {
         FootnoteMarkers.push_back(letter);
     uint8_t kept = TextAttr();
     if (kept == 0x0F)
-        SetColors(SlotMap[2], SlotMap[3]);
+        SetColors(SlotMap[SlotEntry::HighlightFg], SlotMap[SlotEntry::HighlightBg]);
     else if (kept == 0x70)
-        SetColors(SlotMap[4], SlotMap[5]);
+        SetColors(SlotMap[SlotEntry::Text], SlotMap[SlotEntry::Background]);
     else
-        SetTextColor(SchemeColor(SlotMap[6]));
+        SetTextColor(SchemeColor(SlotMap[SlotEntry::Marker]));
     PutAt(column + static_cast<int>(p), row, hasLetter ? std::string{' ', letter} : std::string(" "));
     SetTextAttr(kept);
 }
@@ -54,7 +54,7 @@ void WriteColoredAt(int col, int row, std::string_view text) {
 
 void WriteFootnotes(uint8_t footnoteFile, int row, int lastRow) {
     SortMarkers();
-    SetColors(SlotMap[1], SlotMap[5]);
+    SetColors(SlotMap[SlotEntry::Plain], SlotMap[SlotEntry::Background]);
     PutAt(1, row, "Footnotes:");
     size_t k = 0;
     int r = row + 1;
@@ -64,9 +64,9 @@ void WriteFootnotes(uint8_t footnoteFile, int row, int lastRow) {
             char letter = FootnoteMarkers[k];
             int recordNo = static_cast<uint8_t>(letter) - 96;
             std::string text = recordNo >= 1 ? GetText(static_cast<uint16_t>(recordNo), footnoteFile) : std::string();
-            line += '\x08';
+            line += ColorCode::Marker;
             line += letter;
-            line += '\x04';
+            line += ColorCode::Text;
             line += '=';
             line += text;
             line += ' ';
@@ -87,7 +87,7 @@ void ShowFootnotes(uint8_t listFile, int firstRow, int lastRow) {
         }
     // Mended: a device page opened from a search or a related page has no list file;
     // its footnotes come from the device table's footnote file as in the list.
-    uint8_t footnoteFile = listFile == 0 ? DeviceTableNotes : static_cast<uint8_t>(listFile + 6);
+    uint8_t footnoteFile = listFile == 0 ? ListFile::TableNotes : ListFile::NotesFile(listFile);
     if (!FootnoteMarkers.empty())
         WriteFootnotes(footnoteFile, firstRow, lastRow);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/ids.h"
 #include "devices/devicepage.h"
 #include "devices/family.h"
 #include "screen/colors.h"
@@ -14,12 +15,8 @@
 
 namespace km3 {
 
-bool EntryFound = false;
-
 namespace {
 
-constexpr uint8_t CrossReference = 15;
-constexpr uint8_t LiteratureList = 16;
 constexpr uint8_t ScreenPageLines = 18;
 
 // What FindEntry gives for each key, from one pass over the file: for each key the
@@ -27,12 +24,11 @@ constexpr uint8_t ScreenPageLines = 18;
 // up one by one expanded the literature list 18 times, some 5 ms on a list of
 // 64 KB; and the items begin with a blank, which a plain search tries at every
 // blank of a record.
-std::vector<std::string> FindEntries(const std::vector<std::string>& keys, uint8_t file,
-                                     std::vector<bool>& found) {
+std::vector<std::string> FindEntries(const std::vector<std::string>& keys, uint8_t file) {
     using Searcher = std::boyer_moore_horspool_searcher<std::string::const_iterator>;
     std::vector<std::string> entries(keys.size());
     std::vector<Searcher> searchers;
-    found.assign(keys.size(), false);
+    std::vector<bool> found(keys.size(), false);
     size_t left = keys.size();
     for (const auto& key : keys) {
         searchers.emplace_back(key.begin(), key.end());
@@ -56,29 +52,28 @@ std::vector<std::string> FindEntries(const std::vector<std::string>& keys, uint8
 
 }  // namespace
 
-std::string FindEntry(std::string_view key, uint8_t file) {
-    EntryFound = false;
+std::optional<std::string> FindEntry(std::string_view key, uint8_t file) {
     // An empty key is found nowhere.
     if (key.empty())
-        return std::string();
+        return std::nullopt;
     for (uint32_t i = 1; i <= TextCount(file); ++i) {
         std::string record = GetText(static_cast<uint16_t>(i), file);
         if (record.find(key) == std::string::npos)
             continue;
-        EntryFound = true;
         record.erase(0, std::min(record.size(), key.size() + 2));
         record.erase(0, std::min(record.size(), record.find_first_not_of(' ')));
         return record;
     }
-    return std::string();
+    return std::nullopt;
 }
 
-void ShowLiterature(std::string_view name) {
-    std::string list = FindEntry(name, CrossReference);
-    if (!EntryFound) {
+Leave ShowLiterature(std::string_view name) {
+    std::optional<std::string> entry = FindEntry(name, DataFile::LiteratureXref);
+    if (!entry) {
         NoEntryNotice("Technical Literature");
-        return;
+        return Leave::Back;
     }
+    std::string list = *entry;
     TextPage page = CreatePage("Technical Literature for " + std::string(name));
     page.PrintsLines = true;
     std::vector<std::string> items;
@@ -89,19 +84,18 @@ void ShowLiterature(std::string_view name) {
             break;
         list.erase(0, comma + 1);
     }
-    std::vector<bool> found;
-    std::vector<std::string> titles = FindEntries(items, LiteratureList, found);
-    EntryFound = found.back();
+    std::vector<std::string> titles = FindEntries(items, DataFile::LiteratureList);
     uint16_t nextSlot = 1;
     for (size_t k = 0; k < items.size(); ++k)
         AddLine(page, nextSlot, items[k] == "Note:" ? titles[k] : "\x02" + items[k] + "\x04  " + titles[k]);
     page.LineCount = static_cast<uint16_t>(nextSlot - 1);
     // Mended: a list longer than a screen page goes on further pages of 18 lines.
     page.PageHeight = static_cast<uint8_t>(std::min<uint16_t>(page.LineCount, ScreenPageLines));
-    SetColors(SlotMap[4], SlotMap[5]);
+    SetColors(SlotMap[SlotEntry::Text], SlotMap[SlotEntry::Background]);
     ClearWorkArea();
-    ViewPage(page);
+    Leave how = ViewPage(page);
     ReleasePage(page);
+    return how;
 }
 
 }  // namespace km3

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "catalog/ids.h"
 #include "devices/devicepage.h"
 #include "devices/devicetable.h"
 #include "devices/family.h"
 #include "menus/menus.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "printing/printer.h"
 #include "screen/colors.h"
@@ -19,32 +21,30 @@
 namespace km3 {
 
 std::string OuterDeviceLine;
-uint8_t RelatedCount = 0;
-uint16_t RelatedFirst = 0;
-uint8_t PointerRow = 6;
 
 namespace {
 
-constexpr uint8_t RelatedFile = 14;
-constexpr uint8_t TopRelatedMenu = 7;
-constexpr uint8_t NestedRelatedMenu = 11;
-constexpr uint8_t DeviceMenuNo = 5;
+constexpr uint8_t RelatedFile = DataFile::Related;   // the name FindSection reads it by
 constexpr int FirstPointerRow = 6;
 constexpr int LastPointerRow = 19;
 constexpr int PointerCol = 5;
 constexpr int NameCol = 6;
 
-uint8_t OuterMenuCount = 4;
+// The run of the device shown: the items of its related menu. A nested page's run
+// replaces it for a while; ReadPointedDevice puts it back.
+uint8_t RelatedCount = 0;
+uint16_t RelatedFirst = 0;
+uint8_t OuterMenuCount = 4;   // the top-level device menu's items, for rebuilding it after a nested page
 
 bool Nested() { return !OuterDeviceLine.empty(); }
 
-void DrawPointer(char ch) {
-    SetColors(6, 5);
-    PutAt(PointerCol, PointerRow, std::string(1, ch));
+void DrawPointer(int row, char ch) {
+    SetColors(Slot::Marker, Slot::Background);
+    PutAt(PointerCol, row, std::string(1, ch));
 }
 
-void BuildRelatedMenu(std::string_view name) {
-    SetTitle("Related Solutions");
+void BuildRelatedMenu(MenuRec& menu, std::string_view name) {
+    SetTitle(menu, "Related Solutions");
     RelatedCount = 0;
     RelatedFirst = 0;
     if (name.empty())
@@ -66,15 +66,15 @@ void BuildRelatedMenu(std::string_view name) {
         int c = (tilde != std::string::npos && tilde + 1 < record.size() && std::isdigit(static_cast<unsigned char>(record[tilde + 1])))
                     ? record[tilde + 1] - '0'
                     : 0;
-        SetItem(GetText(static_cast<uint16_t>(34 + c), 1), RelatedCount);
+        SetItem(menu, GetText(Msg::CategoryName(c), DataFile::Messages), RelatedCount);
     }
 }
 
-// The word that begins the screen row at the pointer.
-std::string PointedWord() {
+// The word that begins the screen row of the pointer.
+std::string PointedWord(int pointerRow) {
     std::string word;
     for (int col = NameCol; col <= ScreenCols; ++col) {
-        SetCursorPos(col, PointerRow);
+        SetCursorPos(col, pointerRow);
         char ch = static_cast<char>(ReadCharAtCursor());
         if (ch == ' ')
             break;
@@ -83,14 +83,16 @@ std::string PointedWord() {
     return word;
 }
 
-void ReadPointedDevice() {
+// Enter on a related page: the page of the device pointed at, nested inside the
+// current one; afterwards the current device comes back.
+Leave ReadPointedDevice(int pointerRow) {
     OuterDeviceLine = CurrentDevice.Line;
     uint8_t keptCount = RelatedCount;
     uint16_t keptFirst = RelatedFirst;
-    std::string word = PointedWord();
+    std::string word = PointedWord(pointerRow);
     std::string line;
-    for (uint32_t r = 3; r <= TextCount(DeviceFile) && !word.empty(); ++r) {
-        std::string record = GetText(static_cast<uint16_t>(r), DeviceFile);
+    for (uint32_t r = 3; r <= TextCount(DataFile::DeviceTable) && !word.empty(); ++r) {
+        std::string record = GetText(static_cast<uint16_t>(r), DataFile::DeviceTable);
         if (record.compare(0, word.size(), word) == 0) {
             line = record;
             break;
@@ -100,97 +102,102 @@ void ReadPointedDevice() {
     if (line.empty()) {
         OuterDeviceLine.clear();
         Beep();
-        return;
+        return Leave::Stay;
     }
     BlankMark(line, line.find('~'));
-    FromRelatedPage = true;
-    OpenDevicePage(line, 0);
-    if (!F1Pressed && !F4Pressed) {
+    Leave how = OpenDevicePage(line, 0, true);
+    if (!Unwinds(how)) {
+        // The nested page built menus 5 and 9 for its own device.
         CurrentDevice.Line = OuterDeviceLine;
         RelatedCount = keptCount;
         RelatedFirst = keptFirst;
         std::string name = GetField(CurrentDevice.Line, 1);
         BuildFamilyMenu(name);
-        CurMenu = DeviceMenuNo;
-        SetTitle(name);
-        SetItemCount(OuterMenuCount);
-        if (OuterMenuCount == 5)
-            SetItem(GetText(60, 1), 5);
-        LayoutMenu();
+        MenuRec& deviceMenu = Menu(MenuId::DevicePage);
+        SetTitle(deviceMenu, name);
+        SetItemCount(deviceMenu, OuterMenuCount);
+        if (OuterMenuCount == DeviceItem::Families)
+            SetItem(deviceMenu, GetText(Msg::FamilyTables, DataFile::Messages), DeviceItem::Families);
+        LayoutMenu(deviceMenu);
     }
     OuterDeviceLine.clear();
+    return how;
 }
 
-void RelatedPageKeys(TextPage& page) {
-    ShowPage(page);
-    PointerRow = FirstPointerRow;
-    DrawPointer('\x10');
-    for (;;) {
-        uint8_t key = 0;
-        bool extended = GetKey(key);
-        if (F1Pressed || F4Pressed)
-            return;
-        if (!extended) {
-            if (key == 27)
-                return;
-            if (key == 13)
-                ReadPointedDevice();
-            else
-                Beep();
-            if (F1Pressed || F4Pressed)
-                return;
-            continue;
+// The pointer on the first row of a page the engine has turned to.
+int PointerOnFirstRow() {
+    DrawPointer(FirstPointerRow, '\x10');
+    return FirstPointerRow;
+}
+
+// A key that moves a related page or its pointer.
+void MovePointer(TextPage& page, int& pointerRow, uint8_t scan) {
+    switch (scan) {
+    case Scan::Home:
+    case Scan::End:
+        // Mended: Home and End put the pointer on the first row of the page they
+        // show, as PgUp and PgDn do.
+        DrawPointer(pointerRow, ' ');
+        scan == Scan::Home ? FirstPage(page) : LastPage(page);
+        pointerRow = PointerOnFirstRow();
+        break;
+    case Scan::PgUp:
+    case Scan::PgDn:
+        if (scan == Scan::PgUp ? PrevPage(page) : NextPage(page))
+            pointerRow = PointerOnFirstRow();
+        break;
+    case Scan::Up:
+        if (pointerRow == FirstPointerRow) {
+            if (PrevPage(page)) {
+                pointerRow = LastPointerRow;
+                while (!RowShowsDevice(pointerRow) && pointerRow > FirstPointerRow)
+                    --pointerRow;
+            }
+        } else {
+            DrawPointer(pointerRow, ' ');
+            --pointerRow;
         }
-        switch (key) {
-        case 60: PrintScreen(); break;
-        case 71:
-        case 79:
-            // Mended: Home and End put the pointer on the first row of the page they
-            // show, as PgUp and PgDn do.
-            DrawPointer(' ');
-            key == 71 ? FirstPage(page) : LastPage(page);
-            PointerRow = FirstPointerRow;
-            DrawPointer('\x10');
-            break;
-        case 73:
-        case 81:
-            key == 73 ? PrevPage(page) : NextPage(page);
-            if (!PageAtEdge) {
-                PointerRow = FirstPointerRow;
-                DrawPointer('\x10');
-            }
-            break;
-        case 72:
-            if (PointerRow == FirstPointerRow) {
-                PrevPage(page);
-                if (!PageAtEdge) {
-                    PointerRow = LastPointerRow;
-                    while (!RowShowsDevice(PointerRow) && PointerRow > FirstPointerRow)
-                        --PointerRow;
-                }
-            } else {
-                DrawPointer(' ');
-                --PointerRow;
-            }
-            DrawPointer('\x10');
-            break;
-        case 80:
-            if (!RowShowsDevice(PointerRow + 1)) {
-                NextPage(page);
-                if (!PageAtEdge)
-                    PointerRow = FirstPointerRow;
-            } else {
-                DrawPointer(' ');
-                ++PointerRow;
-            }
-            DrawPointer('\x10');
-            break;
-        default: Beep(); break;
+        DrawPointer(pointerRow, '\x10');
+        break;
+    case Scan::Down:
+        if (!RowShowsDevice(pointerRow + 1)) {
+            if (NextPage(page))
+                pointerRow = FirstPointerRow;
+        } else {
+            DrawPointer(pointerRow, ' ');
+            ++pointerRow;
+        }
+        DrawPointer(pointerRow, '\x10');
+        break;
+    default: Beep(); break;
+    }
+}
+
+// A top-level related page, with its pointer, until ESC or a global key.
+Leave RelatedPageKeys(TextPage& page) {
+    ShowPage(page);
+    int pointerRow = PointerOnFirstRow();
+    for (;;) {
+        KeyPress key = GetKey();
+        if (Unwinds(key.Global))
+            return key.Global;
+        if (key.Extended && key.Code == Scan::F2) {
+            PrintScreen();
+        } else if (key.Extended) {
+            MovePointer(page, pointerRow, key.Code);
+        } else if (key.Code == KeyEsc) {
+            return Leave::Back;
+        } else if (key.Code == KeyEnter) {
+            Leave how = ReadPointedDevice(pointerRow);
+            if (Unwinds(how))
+                return how;
+        } else {
+            Beep();
         }
     }
 }
 
-void ShowRelatedPage(std::string_view name, int item) {
+Leave ShowRelatedPage(std::string_view name, int item) {
     std::string line = GetText(static_cast<uint16_t>(RelatedFirst + item - 1), DeviceFile);
     size_t tilde = line.find('~');
     std::string key1 = tilde != std::string::npos && tilde + 1 < line.size() ? line.substr(tilde + 1, 1) : "";
@@ -205,51 +212,18 @@ void ShowRelatedPage(std::string_view name, int item) {
     // Mended: a line whose keys have no section shows nothing.
     if (first1 == 0 && first2 == 0) {
         Beep();
-        return;
+        return Leave::Back;
     }
     TextPage page = CreatePage("Related Solutions for " + std::string(name));
     uint16_t nextSlot = 1;
     if (first1 != 0)
-        AppendDocument(page, RelatedFile, nextSlot, first1, 3);
+        AppendDocument(page, DataFile::Related, nextSlot, first1, 3);
     if (first2 != 0)
-        AppendDocument(page, RelatedFile, nextSlot, first2, 3);
-    if (Nested())
-        ViewPage(page);
-    else
-        RelatedPageKeys(page);
+        AppendDocument(page, DataFile::Related, nextSlot, first2, 3);
+    Leave how = Nested() ? ViewPage(page) : RelatedPageKeys(page);
     ReleasePage(page);
     ShowBackground();
-}
-
-bool RelatedMenuChoice(int& item) {
-    ShowMenu();
-    for (;;) {
-        uint8_t key = 0;
-        bool extended = GetKey(key);
-        if (F1Pressed || F4Pressed)
-            return false;
-        if (extended) {
-            if (key == 72)
-                MoveUp();
-            else if (key == 80)
-                MoveDown();
-            else if (key == 60)
-                PrintScreen();
-            else
-                Beep();
-        } else if (key > 64 && key - 64 <= ItemCount()) {
-            SelectItem(key - 64);
-            item = key - 64;
-            return true;
-        } else if (key == 13) {
-            item = SelectedItem();
-            return true;
-        } else if (key == 27) {
-            return false;
-        } else {
-            Beep();
-        }
-    }
+    return how;
 }
 
 }  // namespace
@@ -271,51 +245,51 @@ bool RowShowsDevice(int row) {
     return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z');
 }
 
-void ShowRelatedSolutions(std::string_view name) {
-    uint8_t relatedMenu = NestedRelatedMenu;
+Leave ShowRelatedSolutions(std::string_view name) {
+    uint8_t relatedId = MenuId::NestedRelated;
     if (!Nested()) {
-        CurMenu = DeviceMenuNo;
-        OuterMenuCount = static_cast<uint8_t>(ItemCount());
-        relatedMenu = TopRelatedMenu;
+        OuterMenuCount = static_cast<uint8_t>(ItemCount(Menu(MenuId::DevicePage)));
+        relatedId = MenuId::Related;
     }
-    CurMenu = relatedMenu;
-    ClearMenuItems();
-    BuildRelatedMenu(name);
+    MenuRec& menu = Menu(relatedId);
+    ClearMenuItems(menu);
+    BuildRelatedMenu(menu, name);
     if (RelatedCount > 1) {
-        SetItemCount(RelatedCount);
-        SetSelected(1);
-        LayoutMenu();
+        SetItemCount(menu, RelatedCount);
+        SetSelected(menu, 1);
+        LayoutMenu(menu);
     }
-    bool left = false;
+    Leave how = Leave::Back;
+    bool left = false;   // the related menu was left, not a page
     if (RelatedCount == 0) {
         // Mended: a name that no device line holds has no related solutions.
         Beep();
     } else {
+        // With one line there is no menu: its page opens at once and ends it all.
+        const MenuKeyRules rules{.Print = PrintScreen};
         for (;;) {
             int item = 1;
-            if (RelatedCount > 1 && !RelatedMenuChoice(item)) {
-                left = true;
-                break;
+            if (RelatedCount > 1) {
+                ShowMenu(menu);
+                MenuStep step = ChooseFromMenu(menu, rules);
+                if (!Chosen(step.Meaning)) {
+                    how = step.Meaning == MenuKey::Unwind ? step.Key.Global : Leave::Back;
+                    left = true;
+                    break;
+                }
+                item = SelectedItem(menu);
             }
-            ShowRelatedPage(name, item);
-            if (RelatedCount <= 1 || F1Pressed || F4Pressed)
+            how = ShowRelatedPage(name, item);
+            if (RelatedCount <= 1 || Unwinds(how))
                 break;
-            CurMenu = DeviceMenuNo;
-            ShowMenu();
-            CurMenu = relatedMenu;
+            ShowMenu(Menu(MenuId::DevicePage));
         }
     }
-    bool globalKey = F1Pressed || F4Pressed;
-    if (RelatedCount > 1 && !globalKey && left) {
-        CurMenu = relatedMenu;
-        CloseMenu();
-    }
-    uint8_t kept = CurMenu;
-    CurMenu = relatedMenu;
-    ClearMenu();
-    CurMenu = kept;
-    if (!globalKey)
-        CurMenu = DeviceMenuNo;
+    if (RelatedCount > 1 && !Unwinds(how) && left)
+        CloseMenu(menu);
+    // The next device builds its own menu, however this one was left.
+    ClearMenu(menu);
+    return how;
 }
 
 }  // namespace km3

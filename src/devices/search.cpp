@@ -1,18 +1,17 @@
 #include "devices/search.h"
 
+#include "catalog/ids.h"
 #include "devices/devicelist.h"
 #include "devices/devicepage.h"
 #include "devices/devicetable.h"
 #include "menus/menus.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "screen/colors.h"
 #include "screen/crtstate.h"
 #include "texts/texts.h"
 
 namespace km3 {
-
-std::string SearchKey;
-uint16_t SearchRecord = 0;
 
 namespace {
 
@@ -26,77 +25,83 @@ void OpenSearchBox(std::string_view title) {
     DrawTitle(title, 20);
 }
 
+std::optional<std::string> AskPartNumber(std::string_view title) {
+    OpenSearchBox(title);
+    return ReadPartNumber();
+}
+
 // Mended: after a page or list left with F1 or F4 the menu those keys asked for
 // stays current; only the other ways out end in the main menu.
-void BackToMainMenu() {
-    if (!F1Pressed && !F4Pressed)
-        CurMenu = 1;
+void BackToMainMenu(Leave how) {
+    if (!Unwinds(how))
+        CurMenu = MenuId::Main;
 }
 
 }  // namespace
 
-bool ReadPartNumber() {
+std::optional<std::string> ReadPartNumber() {
     int x = InputCol;
-    SearchKey.clear();
+    std::string partNumber;
     ShowCursor();
-    uint8_t key = 0;
+    KeyPress key;
     for (;;) {
         SetCursorPos(x, InputRow);
-        bool extended = GetKey(key);
-        if (F1Pressed || F4Pressed)
+        key = GetKey();
+        if (Unwinds(key.Global))
             break;
-        if (extended)
+        if (key.Extended)
             continue;
-        if (key == 13 || key == 27) {
-            if (key == 13 && SearchKey.empty()) {
+        if (key.Code == KeyEnter || key.Code == KeyEsc) {
+            if (key.Code == KeyEnter && partNumber.empty()) {
                 Beep();
                 continue;
             }
             break;
         }
-        if (key == 8) {
-            if (!SearchKey.empty())
-                SearchKey.pop_back();
+        if (key.Code == KeyBackspace) {
+            if (!partNumber.empty())
+                partNumber.pop_back();
             if (x > InputCol) {
                 --x;
                 PutAt(x, InputRow, " ");
             }
-        } else if (key >= 32 && key <= 126) {
+        } else if (key.Code >= KeySpace && key.Code <= '~') {
             // Mended: the input ends at the box's right edge.
             if (x > InputLastCol) {
                 Beep();
                 continue;
             }
-            SearchKey += static_cast<char>(key);
-            PutAt(x, InputRow, std::string(1, static_cast<char>(key)));
+            partNumber += static_cast<char>(key.Code);
+            PutAt(x, InputRow, std::string(1, static_cast<char>(key.Code)));
             ++x;
         }
     }
     HideCursor();
-    return !F1Pressed && !F4Pressed && key == 13;
+    if (Unwinds(key.Global) || key.Code != KeyEnter)
+        return std::nullopt;
+    return partNumber;
 }
 
-bool FindExact() {
-    for (SearchRecord = 3; SearchRecord <= TextCount(DeviceFile); ++SearchRecord)
-        if (DeviceName(GetText(SearchRecord, DeviceFile)) == SearchKey)
-            return true;
-    return false;
+uint16_t FindExact(std::string_view key) {
+    for (uint32_t r = 3; r <= TextCount(DataFile::DeviceTable); ++r)
+        if (DeviceName(GetText(static_cast<uint16_t>(r), DataFile::DeviceTable)) == key)
+            return static_cast<uint16_t>(r);
+    return 0;
 }
 
-bool FindPartial() {
+bool FindPartial(std::string_view key) {
     bool found = false;
     RowCount = 0;
     DeviceRows.resize(3);
-    for (uint32_t r = 3; r <= TextCount(DeviceFile); ++r) {
-        SearchRecord = static_cast<uint16_t>(r);
-        std::string t = GetText(SearchRecord, DeviceFile);
+    for (uint32_t r = 3; r <= TextCount(DataFile::DeviceTable); ++r) {
+        std::string t = GetText(static_cast<uint16_t>(r), DataFile::DeviceTable);
         size_t p = t.find('~');
         // A line without a mark has no name to search.
         if (p == std::string::npos)
             continue;
         BlankMark(t, p);
         std::string name = t.substr(0, p);
-        if (name.find(SearchKey) != std::string::npos && t != DeviceRow(RowCount + 2u)) {
+        if (name.find(key) != std::string::npos && t != DeviceRow(RowCount + 2u)) {
             found = true;
             ++RowCount;
             SetDeviceRow(RowCount + 2u, std::move(t));
@@ -106,20 +111,20 @@ bool FindPartial() {
 }
 
 bool AskPartialSearch() {
-    SetColors(4, 5);
+    SetColors(Slot::Emphasis, Slot::Background);
     Beep();
     for (int row = 20; row <= 22; ++row) {
         SetCursorPos(1, row);
         ClearToEndOfLine();
     }
-    WriteCentered(GetText(56, 1), 20);
-    WriteCentered(GetText(55, 1), 21);
+    WriteCentered(GetText(Msg::DeviceNotFound, DataFile::Messages), 20);
+    WriteCentered(GetText(Msg::OfferPartialSearch, DataFile::Messages), 21);
     uint8_t answer = 0;
     for (;;) {
         answer = ReadKey();
         if (answer >= 'a' && answer <= 'z')
             answer = static_cast<uint8_t>(answer - 'a' + 'A');
-        if (answer == 13 || answer == 'Y' || answer == 'N')
+        if (answer == KeyEnter || answer == 'Y' || answer == 'N')
             break;
         Beep();
     }
@@ -131,16 +136,12 @@ bool AskPartialSearch() {
 }
 
 void DeviceSearch() {
-    for (;;) {
-        OpenSearchBox("Device Search");
-        if (!ReadPartNumber())
-            break;
-        if (FindExact()) {
-            std::string t = GetText(SearchRecord, DeviceFile);
+    while (std::optional<std::string> partNumber = AskPartNumber("Device Search")) {
+        if (uint16_t record = FindExact(*partNumber); record != 0) {
+            std::string t = GetText(record, DataFile::DeviceTable);
             BlankMark(t, t.find('~'));
-            BuildColumns(DeviceFile);
-            OpenDevicePage(t, 0);
-            BackToMainMenu();
+            BuildColumns(DataFile::DeviceTable);
+            BackToMainMenu(OpenDevicePage(t, 0, false));
             break;
         }
         if (AskPartialSearch()) {
@@ -152,19 +153,15 @@ void DeviceSearch() {
 }
 
 void PartialDeviceSearch() {
-    for (;;) {
-        OpenSearchBox("Partial Device Search");
-        if (!ReadPartNumber())
-            break;
-        if (FindPartial()) {
-            BuildColumns(DeviceFile);
-            DeviceList(DeviceFile);
-            BackToMainMenu();
+    while (std::optional<std::string> partNumber = AskPartNumber("Partial Device Search")) {
+        if (FindPartial(*partNumber)) {
+            BuildColumns(DataFile::DeviceTable);
+            BackToMainMenu(DeviceList(DataFile::DeviceTable));
             break;
         }
         Beep();
-        SetColors(4, 5);
-        WriteCentered(GetText(66, 1), 19);
+        SetColors(Slot::Emphasis, Slot::Background);
+        WriteCentered(GetText(Msg::NoPartialMatch, DataFile::Messages), 19);
     }
     NormalPalette();
 }

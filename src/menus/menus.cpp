@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/ids.h"
 #include "platform/machine.h"
 #include "screen/colors.h"
 #include "screen/savestack.h"
@@ -9,10 +10,20 @@
 
 namespace km3 {
 
-std::array<MenuRec, MenuCount + 1> MenuTable;
-uint8_t CurMenu = 1;
-bool F1Pressed = false;
-bool F4Pressed = false;
+namespace {
+
+// Blank menus that know their numbers.
+std::array<MenuRec, MenuCount + 1> BlankMenus() {
+    std::array<MenuRec, MenuCount + 1> menus{};
+    for (size_t id = 0; id < menus.size(); ++id)
+        menus[id].Id = static_cast<uint8_t>(id);
+    return menus;
+}
+
+}  // namespace
+
+std::array<MenuRec, MenuCount + 1> MenuTable = BlankMenus();
+uint8_t CurMenu = MenuId::Main;
 bool PrinterChosen = false;
 bool PrintCancel = false;
 
@@ -36,10 +47,12 @@ const std::array<std::array<uint16_t, 13>, MenuCount + 1> MenuDefTable = {{
 }};
 
 bool PopupMenu(int menu) {
-    return menu == 3 || menu == 4 || menu == 6 || menu == 7 || menu == 9 || menu == 10 || menu == 11;
+    using namespace MenuId;
+    return menu == Colors || menu == Printer || menu == Categories || menu == Related || menu == FamilyChoice ||
+           menu == SalesOffices || menu == NestedRelated;
 }
 
-std::string Message(uint16_t msgNo) { return GetText(msgNo, 1); }
+std::string Message(uint16_t msgNo) { return GetText(msgNo, DataFile::Messages); }
 
 }  // namespace
 
@@ -75,69 +88,79 @@ void CutForScreen(std::string& text) {
 
 }  // namespace
 
-MenuRec& CurrentMenu() {
-    // CurMenu is always 1 to 11 in this program; anything else reads menu 1.
-    return MenuTable[(CurMenu >= 1 && CurMenu <= MenuCount) ? CurMenu : 1];
+MenuRec& Menu(uint8_t id) {
+    // The program asks only for menus 1 to 11; anything else reads menu 1.
+    return MenuTable[(id >= 1 && id <= MenuCount) ? id : MenuId::Main];
 }
 
+MenuRec& CurrentMenu() { return Menu(CurMenu); }
+
 void ResetMenus() {
-    for (auto& menu : MenuTable)
-        menu = MenuRec{};
-    CurMenu = 1;
+    MenuTable = BlankMenus();
+    CurMenu = MenuId::Main;
     PrinterChosen = false;
 }
 
-void ClearMenuItems() {
-    MenuRec& menu = CurrentMenu();
+void ClearMenuItems(MenuRec& menu) {
     for (auto& item : menu.Items)
         item.clear();
-    menu.IsPopup = PopupMenu(CurMenu);
+    menu.IsPopup = PopupMenu(menu.Id);
 }
 
-void ClearMenu() { CurrentMenu() = MenuRec{}; }
+void ClearMenu(MenuRec& menu) {
+    uint8_t id = menu.Id;
+    menu = MenuRec{};
+    menu.Id = id;
+}
 
-void SetItemCount(int n) { CurrentMenu().Items[0] = std::to_string(n); }
+void SetItemCount(MenuRec& menu, int n) { menu.Items[0] = std::to_string(n); }
 
-int ItemCount() {
-    int n = DecimalValue(CurrentMenu().Items[0]);
+int ItemCount(const MenuRec& menu) {
+    int n = DecimalValue(menu.Items[0]);
     return n < 0 ? 0 : n;
 }
 
-void SetItem(std::string_view text, int n) {
+void SetItem(MenuRec& menu, std::string_view text, int n) {
     if (n < 0 || n > MaxMenuItems)
         return;
-    CurrentMenu().Items[static_cast<size_t>(n)] = std::string(text.substr(0, MenuTextLength));
+    menu.Items[static_cast<size_t>(n)] = std::string(text.substr(0, MenuTextLength));
 }
 
-void SetTitle(std::string_view text) { CurrentMenu().Title = std::string(text.substr(0, MenuTextLength)); }
-void SetSelected(int n) { CurrentMenu().Selected = static_cast<uint8_t>(n); }
-int SelectedItem() { return CurrentMenu().Selected; }
+void SetTitle(MenuRec& menu, std::string_view text) {
+    menu.Title = std::string(text.substr(0, MenuTextLength));
+}
+void SetSelected(MenuRec& menu, int n) { menu.Selected = static_cast<uint8_t>(n); }
+int SelectedItem(const MenuRec& menu) { return menu.Selected; }
 
-std::string SelectedText() {
-    int n = CurrentMenu().Selected;
-    return (n >= 0 && n <= MaxMenuItems) ? CurrentMenu().Items[static_cast<size_t>(n)] : std::string();
+std::string SelectedText(const MenuRec& menu) {
+    int n = menu.Selected;
+    return (n >= 0 && n <= MaxMenuItems) ? menu.Items[static_cast<size_t>(n)] : std::string();
 }
 
-bool MenuBuilt() { return !CurrentMenu().Items[0].empty(); }
+bool MenuBuilt(const MenuRec& menu) { return !menu.Items[0].empty(); }
 
-void BuildMenu() {
-    const auto& row = MenuDefTable[(CurMenu >= 1 && CurMenu <= MenuCount) ? CurMenu : 1];
+int ItemOfLetter(const MenuRec& menu, uint8_t key) {
+    int item = key - ('A' - 1);
+    return item >= 1 && item <= ItemCount(menu) ? item : 0;
+}
+
+void BuildMenu(MenuRec& menu) {
+    const auto& row = MenuDefTable[(menu.Id >= 1 && menu.Id <= MenuCount) ? menu.Id : 1];
     if (row[0] != 0)
-        SetTitle(Message(row[0]));
+        SetTitle(menu, Message(row[0]));
     int count = 0;
     for (size_t k = 1; k < row.size() && row[k] != 0; ++k) {
-        SetItem(Message(row[k]), static_cast<int>(k));
+        SetItem(menu, Message(row[k]), static_cast<int>(k));
         count = static_cast<int>(k);
     }
-    SetItemCount(count);
-    if (CurMenu == 3)
-        SetSelected(SchemeNo);
-    else if (CurMenu != 2)
-        SetSelected(1);
+    SetItemCount(menu, count);
+    if (menu.Id == MenuId::Colors)
+        SetSelected(menu, SchemeNo);
+    else if (menu.Id != MenuId::Services)
+        SetSelected(menu, 1);
 }
 
-int WidestText() {
-    MenuRec& menu = CurrentMenu();
+int WidestText(MenuRec& menu) {
     size_t m = 0;
     for (int i = 1; i <= MaxMenuItems && !menu.Items[static_cast<size_t>(i)].empty(); ++i)
         m = std::max(m, menu.Items[static_cast<size_t>(i)].size());
@@ -149,15 +172,14 @@ int WidestText() {
     return static_cast<int>(m);
 }
 
-void LayoutMenu() {
-    MenuRec& menu = CurrentMenu();
+void LayoutMenu(MenuRec& menu) {
     for (auto& item : menu.Items)
         CutForScreen(item);
     CutForScreen(menu.Title);
-    int w = WidestText();
+    int w = WidestText(menu);
     menu.X1 = static_cast<uint8_t>(34 - w / 2);
     menu.X2 = static_cast<uint8_t>(menu.X1 + w + 6);
-    int n = std::min(ItemCount(), MaxMenuItems);
+    int n = std::min(ItemCount(menu), MaxMenuItems);
     menu.Y1 = static_cast<uint8_t>(11 - n / 2);
     menu.Y2 = static_cast<uint8_t>(menu.Y1 + n + 3);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The menus: the eleven menu records, their construction from the built-in menu
 // table or at run time, their layout on the screen grid, their drawing and
-// highlight, and the key reader that carries out the global keys (F1, F2, F4, F5,
-// Ctrl-V) for every loop of the program. Nothing here fails.
+// highlight, the key reader that carries out the global keys (F1, F2, F4, F5,
+// Ctrl-V) for every loop of the program, and the one way a menu is chosen from.
+// Every operation acts on the menu it is given. Nothing here fails.
 
 #include <array>
 #include <cstdint>
@@ -24,50 +25,102 @@ struct MenuRec {
     std::string Title;
     uint8_t X1 = 0, X2 = 0, Y1 = 0, Y2 = 0;
     bool IsPopup = false;
+    uint8_t Id = 0;   // its number in MenuTable (MenuId); the built-in table and the status line go by it
+};
+
+// How a key loop ended. Stay: it goes on. Back: ESC took it back one level, or it
+// has done its work. ToMainMenu and ToServices: F1 or F4 asked for menu 1 or 2, which
+// GetKey has already made current; every open loop then ends at once, drops the
+// screen it saved instead of putting it back, and leaves the redrawing to the main loop.
+enum class Leave { Stay, Back, ToMainMenu, ToServices };
+constexpr bool Unwinds(Leave how) { return how == Leave::ToMainMenu || how == Leave::ToServices; }
+
+// A key as GetKey returns it.
+struct KeyPress {
+    uint8_t Code = 0;             // a character, letters upper-cased, or an extended key's scan code
+    bool Extended = false;
+    Leave Global = Leave::Stay;   // after F1 or F4, also when pressed in the printer pop-up of F2
+};
+
+// What a key means to a menu on show (MenuKeyOf); ReadMenuKey has done what it says.
+enum class MenuKey {
+    Unwind,    // F1 or F4: the loop ends with the key's Global
+    Up,        // the highlight moved up, from the first item to the last
+    Down,      // the highlight moved down, from the last item to the first
+    Print,     // F2: the screen was printed
+    Own,       // the extended key the loop acts on itself
+    Letter,    // an item's letter: the item is highlighted, and chosen
+    Enter,     // the highlighted item is chosen
+    Escape,
+    Beep,      // a key without meaning: it beeped
+    Ignored,   // a character without meaning where the loop passes over it
+};
+constexpr bool Chosen(MenuKey meaning) { return meaning == MenuKey::Letter || meaning == MenuKey::Enter; }
+
+// Where the menu loops differ.
+struct MenuKeyRules {
+    void (*Print)() = nullptr;    // what F2 does (the screen's printout); none: F2 beeps
+    bool BeepsOtherKeys = true;   // false: a character without meaning does nothing
+    uint8_t OwnScan = 0;          // an extended key the loop acts on itself; 0 for none
+};
+
+struct MenuStep {
+    MenuKey Meaning = MenuKey::Ignored;
+    KeyPress Key;
 };
 
 // Shared state
 extern std::array<MenuRec, MenuCount + 1> MenuTable;   // menus 1 to 11; entry 0 unused
-extern uint8_t CurMenu;
-extern bool F1Pressed;
-extern bool F4Pressed;
+extern uint8_t CurMenu;         // the main loop's menu; F1 and F4 set it from any depth
 extern bool PrinterChosen;
-extern bool PrintCancel;
+extern bool PrintCancel;        // the printer pop-up was left with ESC; the next printout is skipped
 
-// Construction (all on MenuTable[CurMenu])
-void ResetMenus();               // every menu blanked, menu 1 current
-void ClearMenuItems();
-void ClearMenu();
-void SetItemCount(int n);
-int ItemCount();
-void SetItem(std::string_view text, int n);
-void SetTitle(std::string_view text);
-void SetSelected(int n);
-int SelectedItem();
-std::string SelectedText();
-bool MenuBuilt();
-void BuildMenu();
-int WidestText();
-void LayoutMenu();
+// Construction
+MenuRec& Menu(uint8_t id);      // an id outside 1 to 11 reads menu 1
+MenuRec& CurrentMenu();         // Menu(CurMenu)
+void ResetMenus();              // every menu blanked, menu 1 current
+void ClearMenuItems(MenuRec& menu);
+void ClearMenu(MenuRec& menu);
+void SetItemCount(MenuRec& menu, int n);
+int ItemCount(const MenuRec& menu);
+void SetItem(MenuRec& menu, std::string_view text, int n);
+void SetTitle(MenuRec& menu, std::string_view text);
+void SetSelected(MenuRec& menu, int n);
+int SelectedItem(const MenuRec& menu);
+std::string SelectedText(const MenuRec& menu);
+bool MenuBuilt(const MenuRec& menu);
+void BuildMenu(MenuRec& menu);
+int WidestText(MenuRec& menu);
+void LayoutMenu(MenuRec& menu);
 int GetNumber(uint16_t recordNo, uint8_t fileNo);
 // The decimal value of a text: leading blanks skipped, 0 unless the rest is a whole number.
 int DecimalValue(std::string_view text);
-MenuRec& CurrentMenu();
+// The item a letter chooses (A = 1), or 0 for a key that is no item's letter.
+int ItemOfLetter(const MenuRec& menu, uint8_t key);
 
 // Display and keys
-void ShowMenu();
-void DrawMenu();
-void DrawItem(int item, bool highlighted);
-void SelectItem(int item);
-void MoveUp();
-void MoveDown();
-void DrawShadow();
-void MenuStatusBox();
-void CloseMenu();
+void ShowMenu(MenuRec& menu);
+void DrawMenu(const MenuRec& menu);
+void DrawItem(const MenuRec& menu, int item, bool highlighted);
+void SelectItem(MenuRec& menu, int item);
+void MoveUp(MenuRec& menu);
+void MoveDown(MenuRec& menu);
+void DrawShadow(const MenuRec& menu);
+void MenuStatusBox(const MenuRec& menu);
+void CloseMenu(const MenuRec& menu);
 void ShowVersion();
-void PrinterPopup();
-// Reads a key, acting on the global keys; true for an extended key (key is then
-// its scan code), false for a character (letters upper-cased).
-bool GetKey(uint8_t& key);
+// Menu 4 over the screen until a choice or ESC (Back; PrintCancel tells ESC), or F1
+// or F4 (their Leave). The choice is not stored.
+Leave PrinterPopup();
+// Reads a key, acting on the global keys.
+KeyPress GetKey();
+
+// Choosing from a menu on show
+MenuKey MenuKeyOf(const MenuRec& menu, const KeyPress& key, const MenuKeyRules& rules);
+// Reads one key and does what it means to the menu: moves the highlight, prints,
+// highlights a letter's item, or beeps.
+MenuStep ReadMenuKey(MenuRec& menu, const MenuKeyRules& rules);
+// Reads keys until an item is chosen (Letter, Enter), ESC or a global key.
+MenuStep ChooseFromMenu(MenuRec& menu, const MenuKeyRules& rules);
 
 }

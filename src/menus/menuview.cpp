@@ -1,8 +1,11 @@
-// Drawing menus, moving their highlight, and the key reader of the whole program.
+// Drawing menus, moving their highlight, the key reader of the whole program, and
+// choosing from a menu on show.
 
 #include <string>
 
+#include "catalog/ids.h"
 #include "menus/menus.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "screen/colors.h"
 #include "screen/savestack.h"
@@ -11,192 +14,206 @@ namespace km3 {
 
 namespace {
 
-constexpr uint8_t KeyEnter = 13;
-constexpr uint8_t KeyEsc = 27;
-constexpr uint8_t KeyCtrlV = 22;
-constexpr uint8_t ScanF1 = 59, ScanF2 = 60, ScanF4 = 62, ScanF5 = 63, ScanUp = 72, ScanDown = 80;
-
 int Shown(int count) { return std::min(count, MaxMenuItems); }
 
 }  // namespace
 
-void DrawItem(int item, bool highlighted) {
-    MenuRec& menu = CurrentMenu();
+void DrawItem(const MenuRec& menu, int item, bool highlighted) {
     if (item < 1 || item > MaxMenuItems)
         return;
     SetCursorPos(menu.X1 + menu.Indent, menu.Y1 + 1 + item);
     if (highlighted)
-        SetColors(SlotMap[2], SlotMap[3]);
+        SetColors(SlotMap[SlotEntry::HighlightFg], SlotMap[SlotEntry::HighlightBg]);
     else
-        SetColors(SlotMap[4], SlotMap[5]);
-    std::string text = std::string(1, static_cast<char>(64 + item)) + ". " + menu.Items[static_cast<size_t>(item)];
+        SetColors(SlotMap[SlotEntry::Text], SlotMap[SlotEntry::Background]);
+    char letter = static_cast<char>('A' - 1 + item);
+    std::string text = std::string(1, letter) + ". " + menu.Items[static_cast<size_t>(item)];
     PutAt(CursorCol(), CursorRow(), text);
 }
 
-void SelectItem(int item) {
-    MenuRec& menu = CurrentMenu();
+void SelectItem(MenuRec& menu, int item) {
     if (item == menu.Selected)
         return;
-    DrawItem(menu.Selected, false);
+    DrawItem(menu, menu.Selected, false);
     menu.Selected = static_cast<uint8_t>(item);
-    DrawItem(item, true);
+    DrawItem(menu, item, true);
 }
 
-void MoveDown() {
-    MenuRec& menu = CurrentMenu();
-    int count = Shown(ItemCount());
+void MoveDown(MenuRec& menu) {
+    int count = Shown(ItemCount(menu));
     if (count == 0)
         return;
-    DrawItem(menu.Selected, false);
+    DrawItem(menu, menu.Selected, false);
     menu.Selected = static_cast<uint8_t>(menu.Selected >= count ? 1 : menu.Selected + 1);
-    DrawItem(menu.Selected, true);
+    DrawItem(menu, menu.Selected, true);
 }
 
-void MoveUp() {
-    MenuRec& menu = CurrentMenu();
-    int count = Shown(ItemCount());
+void MoveUp(MenuRec& menu) {
+    int count = Shown(ItemCount(menu));
     if (count == 0)
         return;
-    DrawItem(menu.Selected, false);
+    DrawItem(menu, menu.Selected, false);
     menu.Selected = static_cast<uint8_t>(menu.Selected <= 1 || menu.Selected > count ? count : menu.Selected - 1);
-    DrawItem(menu.Selected, true);
+    DrawItem(menu, menu.Selected, true);
 }
 
-void DrawMenu() {
-    MenuRec& menu = CurrentMenu();
+void DrawMenu(const MenuRec& menu) {
     if (menu.IsPopup)
         ZoomFrame(menu.X1, menu.X2, menu.Y1, menu.Y2);
     else
         DoubleFrame(menu.X1, menu.X2, menu.Y1, menu.Y2);
     DrawTitle(menu.Title, menu.Y1);
-    int count = Shown(ItemCount());
+    int count = Shown(ItemCount(menu));
     for (int i = 1; i <= count; ++i)
-        DrawItem(i, i == menu.Selected);
+        DrawItem(menu, i, i == menu.Selected);
 }
 
-void DrawShadow() {
-    MenuRec& menu = CurrentMenu();
-    SetColors(SlotMap[1], SlotMap[5]);
+void DrawShadow(const MenuRec& menu) {
+    SetColors(SlotMap[SlotEntry::Plain], SlotMap[SlotEntry::Background]);
     for (int row = menu.Y1 + 1; row <= menu.Y2; ++row)
         PutAt(menu.X2 + 3, row, "\xB1");
     for (int col = menu.X1 + 2; col <= menu.X2 + 3; ++col)
         PutAt(col, menu.Y2 + 1, "\xB1");
 }
 
-void MenuStatusBox() {
-    if (CurMenu == 1)
-        StatusBox(0, 0, 47);
-    else if (CurMenu == 2)
-        StatusBox(0, 0, 46);
+void MenuStatusBox(const MenuRec& menu) {
+    if (menu.Id == MenuId::Main)
+        StatusBox(0, 0, Msg::KeysMain);
+    else if (menu.Id == MenuId::Services)
+        StatusBox(0, 0, Msg::KeysServices);
     else
-        StatusBox(0, 0, 45);
+        StatusBox(0, 0, Msg::KeysPrevious);
 }
 
-void ShowMenu() {
-    if (!MenuBuilt()) {
-        ClearMenuItems();
-        BuildMenu();
-        LayoutMenu();
+void ShowMenu(MenuRec& menu) {
+    if (!MenuBuilt(menu)) {
+        ClearMenuItems(menu);
+        BuildMenu(menu);
+        LayoutMenu(menu);
     }
-    if (CurrentMenu().IsPopup) {
+    if (menu.IsPopup) {
         PopupPalette();
-        DrawMenu();
+        DrawMenu(menu);
     } else {
         NormalPalette();
-        DrawMenu();
-        DrawShadow();
-        MenuStatusBox();
+        DrawMenu(menu);
+        DrawShadow(menu);
+        MenuStatusBox(menu);
     }
 }
 
-void CloseMenu() {
-    MenuRec& menu = CurrentMenu();
+void CloseMenu(const MenuRec& menu) {
     if (menu.IsPopup)
         ShrinkFrame(menu.X1, menu.X2 + 2, menu.Y1, menu.Y2);
 }
 
 void ShowVersion() {
-    SetColors(1, 5);
+    SetColors(Slot::Plain, Slot::Background);
     WriteCentered("Version " KM3_VERSION, 3);
 }
 
-bool GetKey(uint8_t& key) {
+KeyPress GetKey() {
     for (;;) {
-        F1Pressed = false;
-        F4Pressed = false;
         uint8_t code = ReadKey();
         if (code == KeyCtrlV) {
             ShowVersion();
             continue;
         }
-        if (code != 0) {
-            key = (code >= 'a' && code <= 'z') ? static_cast<uint8_t>(code - 'a' + 'A') : code;
-            return false;
-        }
-        key = ReadKey();
-        switch (key) {
-        case ScanF1:
-            CurMenu = 1;
-            F1Pressed = true;
+        if (code >= 'a' && code <= 'z')
+            return KeyPress{static_cast<uint8_t>(code - 'a' + 'A'), false};
+        if (code != 0)
+            return KeyPress{code, false};
+        KeyPress key{ReadKey(), true};
+        switch (key.Code) {
+        case Scan::F1:
+            CurMenu = MenuId::Main;
+            key.Global = Leave::ToMainMenu;
             break;
-        case ScanF2:
-            if (!PrinterChosen)
-                PrinterPopup();
+        case Scan::F2:
+            // The caller prints; only the first F2 of a run asks for the printer first.
+            if (!PrinterChosen) {
+                Leave how = PrinterPopup();
+                if (Unwinds(how))
+                    key.Global = how;
+            }
             break;
-        case ScanF4:
-            CurMenu = 2;
-            F4Pressed = true;
-            MenuTable[2].Selected = 9;
+        case Scan::F4:
+            CurMenu = MenuId::Services;
+            key.Global = Leave::ToServices;
+            Menu(MenuId::Services).Selected = ServicesItem::Exit;
             break;
-        case ScanF5:
+        case Scan::F5:
             SetCursorPos(30, 3);
             PutText("Memory Availiable=" + std::to_string(MemoryAvailable()));
             continue;
         default:
             break;
         }
-        return true;
+        return key;
     }
 }
 
-void PrinterPopup() {
+Leave PrinterPopup() {
     PrinterChosen = true;
-    uint8_t remembered = CurMenu;
-    CurMenu = 4;
+    MenuRec& menu = Menu(MenuId::Printer);
     SaveScreen();
-    ShowMenu();
-    uint8_t key = 0;
-    for (;;) {
-        bool extended = GetKey(key);
-        // Mended: F1 and F4 end the pop-up as they end every other loop.
-        if (F1Pressed || F4Pressed)
-            break;
-        if (extended) {
-            if (key == ScanUp)
-                MoveUp();
-            else if (key == ScanDown)
-                MoveDown();
-            else
-                Beep();
-            continue;
-        }
-        if (key == KeyEsc)
-            break;
-        if (key == KeyEnter)
-            break;
-        if (key > 64 && key - 64 <= ItemCount()) {
-            SelectItem(key - 64);
-            break;
-        }
-    }
-    PrintCancel = !F1Pressed && !F4Pressed && key == KeyEsc;
-    if (F1Pressed || F4Pressed) {
+    ShowMenu(menu);
+    // F2 here only beeps, and a character without meaning does nothing.
+    // Mended: F1 and F4 end the pop-up as they end every other loop.
+    MenuStep step = ChooseFromMenu(menu, MenuKeyRules{.Print = nullptr, .BeepsOtherKeys = false});
+    PrintCancel = step.Meaning == MenuKey::Escape;
+    if (step.Meaning == MenuKey::Unwind)
         DiscardCrt();
-    } else {
-        CurMenu = remembered;
+    else
         RestoreCrt();
-    }
     NormalPalette();
+    return step.Meaning == MenuKey::Unwind ? step.Key.Global : Leave::Back;
+}
+
+MenuKey MenuKeyOf(const MenuRec& menu, const KeyPress& key, const MenuKeyRules& rules) {
+    if (Unwinds(key.Global))
+        return MenuKey::Unwind;
+    if (key.Extended) {
+        if (key.Code == Scan::Up)
+            return MenuKey::Up;
+        if (key.Code == Scan::Down)
+            return MenuKey::Down;
+        if (key.Code == Scan::F2 && rules.Print != nullptr)
+            return MenuKey::Print;
+        if (key.Code == rules.OwnScan && rules.OwnScan != 0)
+            return MenuKey::Own;
+        return MenuKey::Beep;
+    }
+    if (key.Code == KeyEnter)
+        return MenuKey::Enter;
+    if (key.Code == KeyEsc)
+        return MenuKey::Escape;
+    if (ItemOfLetter(menu, key.Code) != 0)
+        return MenuKey::Letter;
+    return rules.BeepsOtherKeys ? MenuKey::Beep : MenuKey::Ignored;
+}
+
+MenuStep ReadMenuKey(MenuRec& menu, const MenuKeyRules& rules) {
+    MenuStep step;
+    step.Key = GetKey();
+    step.Meaning = MenuKeyOf(menu, step.Key, rules);
+    switch (step.Meaning) {
+    case MenuKey::Up: MoveUp(menu); break;
+    case MenuKey::Down: MoveDown(menu); break;
+    case MenuKey::Print: rules.Print(); break;
+    case MenuKey::Letter: SelectItem(menu, ItemOfLetter(menu, step.Key.Code)); break;
+    case MenuKey::Beep: Beep(); break;
+    default: break;
+    }
+    return step;
+}
+
+MenuStep ChooseFromMenu(MenuRec& menu, const MenuKeyRules& rules) {
+    for (;;) {
+        MenuStep step = ReadMenuKey(menu, rules);
+        if (Chosen(step.Meaning) || step.Meaning == MenuKey::Escape || step.Meaning == MenuKey::Unwind)
+            return step;
+    }
 }
 
 }  // namespace km3

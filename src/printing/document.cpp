@@ -1,5 +1,6 @@
 #include "printing/document.h"
 
+#include "catalog/ids.h"
 #include "printing/printer.h"
 #include "texts/texts.h"
 
@@ -8,8 +9,7 @@ namespace km3 {
 namespace {
 
 constexpr std::string_view VersionStamp = "Version " KM3_VERSION;
-constexpr uint8_t RequestForm = 8;
-constexpr uint16_t StampRecord = 47;
+constexpr uint16_t StampRecord = 47;   // of the literature request form
 
 }  // namespace
 
@@ -36,7 +36,7 @@ void PrintHeader(std::string_view title) {
 void PrintRecords(uint8_t file, uint16_t firstRecord) {
     for (uint32_t r = firstRecord; r <= TextCount(file) && !PrintingStopped(); ++r) {
         std::string t = GetText(static_cast<uint16_t>(r), file);
-        if (file == RequestForm && r == StampRecord)
+        if (file == DataFile::LiteratureRequest && r == StampRecord)
             StampVersion(t);
         if (t == "\x13")
             break;
@@ -55,7 +55,8 @@ void PrintDocuments(const std::vector<std::pair<uint8_t, uint16_t>>& parts, std:
     for (const auto& [file, first] : parts)
         PrintRecords(file, first);
     // An overview leaves the paper to the device's table of values that follows it.
-    bool overview = !parts.empty() && (parts.back().first == 2 || parts.back().first == 3);
+    uint8_t lastFile = parts.empty() ? 0 : parts.back().first;
+    bool overview = lastFile == DataFile::View1 || lastFile == DataFile::View2;
     if (!PrintingStopped() && !overview)
         PrintFormFeed();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menus/menus.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "screen/colors.h"
 #include "screen/crtstate.h"
@@ -61,7 +62,7 @@ std::array<uint8_t, 256> MakePrintTable() {
 
 void PollAbortKey() {
     uint8_t code = ReadKey();
-    if (code == 27)
+    if (code == KeyEsc)
         PrintAborted = true;
     else
         Beep();
@@ -76,7 +77,7 @@ void ShowNotReady() {
     PutAt(29, 8, "  Press ESC to Abort  ");
     PutAt(29, 9, std::string(22, ' '));
     Beep();
-    while (ReadKey() != 27) {
+    while (ReadKey() != KeyEsc) {
     }
     RestoreCrt();
     PrinterJobEnd();

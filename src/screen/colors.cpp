@@ -1,5 +1,6 @@
 #include "screen/colors.h"
 
+#include "catalog/ids.h"
 #include "platform/machine.h"
 #include "screen/crtstate.h"
 #include "texts/texts.h"
@@ -88,10 +89,10 @@ void SetColors(int fgSlot, int bgSlot) {
 
 bool ApplyColorByte(uint8_t c) {
     switch (c) {
-    case 2: SetColors(2, 3); return true;
-    case 4: SetColors(4, 5); return true;
-    case 5: SetColors(1, 5); return true;
-    case 8: SetColors(6, 5); return true;
+    case ColorCode::Highlight: SetColors(Slot::HighlightFg, Slot::HighlightBg); return true;
+    case ColorCode::Text: SetColors(Slot::Emphasis, Slot::Background); return true;
+    case ColorCode::Plain: SetColors(Slot::Plain, Slot::Background); return true;
+    case ColorCode::Marker: SetColors(Slot::Marker, Slot::Background); return true;
     default: return false;
     }
 }
@@ -108,7 +109,7 @@ void WriteCentered(std::string_view text, int row) {
 }
 
 void WriteRow(std::string_view text, int row) {
-    SetColors(1, 5);
+    SetColors(Slot::Plain, Slot::Background);
     SetCursorPos(1, row);
     PutText(text);
 }
@@ -117,12 +118,12 @@ void StatusLine(int msgNo, int& row) {
     if (msgNo == 0)
         return;
     WriteRow(std::string(1, '\xBA') + std::string(78, ' ') + '\xBA', row);
-    SetColors(4, 5);
-    std::string text = GetText(static_cast<uint16_t>(msgNo), 1);
+    SetColors(Slot::Emphasis, Slot::Background);
+    std::string text = GetText(static_cast<uint16_t>(msgNo), DataFile::Messages);
     if (TextAttr() == 15)
         for (char& c : text)
-            if (c == 5)
-                c = 2;
+            if (c == ColorCode::Plain)
+                c = ColorCode::Highlight;
     SetCursorPos(3, row);
     WriteColored(text);
     --row;
@@ -148,19 +149,19 @@ void ClearWorkArea() {
 
 void DrawTitle(std::string_view text, int row) {
     SetCursorPos(37 - static_cast<int>(text.size()) / 2, row);
-    SetColors(SlotMap[4], SlotMap[5]);
+    SetColors(SlotMap[SlotEntry::Text], SlotMap[SlotEntry::Background]);
     PutAt(CursorCol(), row, " " + std::string(text) + " ");
 }
 
 void SingleFrame(int x1, int x2, int y1, int y2) {
     static const uint8_t Single[6] = {218, 196, 191, 179, 192, 217};
-    SetColors(7, 11);
+    SetColors(Slot::PopupFrame, Slot::PopupBackground);
     Frame(x1, x2, y1, y2, Single);
 }
 
 void DoubleFrame(int x1, int x2, int y1, int y2) {
     static const uint8_t Double[6] = {201, 205, 187, 186, 200, 188};
-    SetColors(1, 5);
+    SetColors(Slot::Plain, Slot::Background);
     ClearWorkArea();
     Frame(x1, x2, y1, y2, Double);
 }
@@ -189,7 +190,7 @@ void ZoomFrame(int x1, int x2, int y1, int y2) {
 
 void ShrinkFrame(int x1, int x2, int y1, int y2) {
     if (y2 <= y1) {
-        SetColors(4, 5);
+        SetColors(Slot::Emphasis, Slot::Background);
         for (int col = x1; col <= x2; ++col)
             for (int row = y2; row <= y1; ++row)
                 BlankCell(col, row);
@@ -198,7 +199,7 @@ void ShrinkFrame(int x1, int x2, int y1, int y2) {
     int ratio = (x2 - x1) / (y2 - y1);
     int reps = ratio > 1 ? 5 : 1;
     while (x2 > x1 && y2 > y1) {
-        SetColors(4, 5);
+        SetColors(Slot::Emphasis, Slot::Background);
         for (int col = x1; col <= x2; ++col) {
             BlankCell(col, y1);
             BlankCell(col, y2);
@@ -218,27 +219,29 @@ void ShrinkFrame(int x1, int x2, int y1, int y2) {
 }
 
 void ShowBackground() {
-    SetBorder(SchemeColor(5));
-    SetColors(1, 5);
+    SetBorder(SchemeColor(Slot::Background));
+    SetColors(Slot::Plain, Slot::Background);
     ClearScreen();
     PutAt(1, 1, std::string(1, '\xC9') + std::string(78, '\xCD') + '\xBB');
     PutAt(1, 2, std::string(1, '\xBA') + std::string(78, ' ') + '\xBA');
     PutAt(1, 3, std::string(1, '\xBA') + std::string(78, ' ') + '\xBA');
     PutAt(1, 4, std::string(1, '\xC8') + std::string(78, '\xCD') + '\xBC');
-    SetTextColor(SchemeColor(6));
+    SetTextColor(SchemeColor(Slot::Header));
     SetCursorPos(3, 2);
-    PutText(GetText(43, 1));
+    PutText(GetText(Msg::HeaderLine1, DataFile::Messages));
     SetCursorPos(3, 3);
-    PutText(GetText(44, 1));
+    PutText(GetText(Msg::HeaderLine2, DataFile::Messages));
 }
 
+// Entries 1 to 5 of SlotMap name slots 7 to 11 in a pop-up, slots 1 to 5 elsewhere;
+// entry 6 is always slot 6.
 void PopupPalette() {
-    for (int i = 1; i <= 5; ++i)
-        SlotMap[static_cast<size_t>(i)] = static_cast<uint8_t>(i + 6);
+    for (int i = SlotEntry::Plain; i <= SlotEntry::Background; ++i)
+        SlotMap[static_cast<size_t>(i)] = static_cast<uint8_t>(i + Slot::PopupFrame - Slot::Plain);
 }
 
 void NormalPalette() {
-    for (int i = 1; i <= 5; ++i)
+    for (int i = SlotEntry::Plain; i <= SlotEntry::Background; ++i)
         SlotMap[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
 }
 

@@ -1,14 +1,16 @@
 #include "shell/actions.h"
 
+#include "catalog/ids.h"
+#include "devices/devicelist.h"
+#include "devices/devicetable.h"
+#include "devices/family.h"
+#include "devices/search.h"
 #include "menus/menus.h"
+#include "printing/document.h"
 #include "printing/printer.h"
 #include "screen/colors.h"
 #include "shell/startup.h"
 #include "shell/usersettings.h"
-#include "devices/devicelist.h"
-#include "devices/family.h"
-#include "devices/search.h"
-#include "printing/document.h"
 #include "texts/texts.h"
 #include "viewer/documents.h"
 
@@ -16,107 +18,102 @@ namespace km3 {
 
 namespace {
 
-// The full-screen menus 1 and 2 and the pop-ups reached from them. Items whose
-// pages this program does not show yet only beep.
-std::string Message(uint16_t msgNo) { return GetText(msgNo, 1); }
+// The full-screen menus 1 and 2 and the pop-ups reached from them. Each action
+// returns whether the main loop draws the current menu again.
+std::string Message(uint16_t msgNo) { return GetText(msgNo, DataFile::Messages); }
 
-void MainMenuAction() {
-    RedrawMenu = true;
-    switch (SelectedItem()) {
-    case 1: OpenDocument(4, Message(2)); break;
-    case 2: OpenDocument(24, Message(64)); break;
-    case 3: CurMenu = 6; break;
-    case 4: DeviceSearch(); break;
-    case 5: PartialDeviceSearch(); break;
-    default:
-        RedrawMenu = false;
-        Beep();
-        break;
+bool MainMenuAction(const MenuRec& menu) {
+    switch (SelectedItem(menu)) {
+    case MainItem::About: OpenDocument(DataFile::AboutKm, Message(Msg::About)); break;
+    case MainItem::NewProducts: OpenDocument(DataFile::NewProducts, Message(Msg::NewProducts)); break;
+    case MainItem::Categories: CurMenu = MenuId::Categories; break;
+    case MainItem::DeviceSearch: DeviceSearch(); break;
+    case MainItem::PartialSearch: PartialDeviceSearch(); break;
+    default: Beep(); return false;
     }
+    return true;
 }
 
-// Menu 6, the device categories, over menu 1: the list of the chosen category.
-void CategoryMenuAction() {
-    RedrawMenu = true;
-    std::string mark = "~" + std::to_string(SelectedItem());
-    CategoryList(7, mark);
-    if (!F1Pressed && !F4Pressed) {
-        CurMenu = 1;
-        ShowMenu();
-        CurMenu = 6;
-    }
+// Menu 6, the device categories, over menu 1: the list of the chosen category, then
+// menu 1 again beneath the category menu.
+bool CategoryMenuAction(const MenuRec& menu) {
+    std::string mark = "~" + std::to_string(SelectedItem(menu));
+    if (!Unwinds(CategoryList(DataFile::DeviceTable, mark)))
+        ShowMenu(Menu(MenuId::Main));
+    return true;
 }
 
-// Item 4 of the second menu: the literature request form on paper.
-void PrintRequestForm() {
-    if (!PrinterChosen)
-        PrinterPopup();
-    RedrawMenu = false;
-    if (F1Pressed || F4Pressed) {
-        RedrawMenu = true;
-        return;
-    }
+// Item 4 of the second menu: the literature request form on paper. The printing
+// puts back what it drew over the screen itself.
+bool PrintRequestForm() {
+    Leave how = PrinterChosen ? Leave::Back : PrinterPopup();
+    if (Unwinds(how))
+        return true;
     if (PrintCancel) {
         PrintCancel = false;
-        return;
+        return false;
     }
-    PrintDocument(8, 1, "");
+    PrintDocument(DataFile::LiteratureRequest, 1, "");
+    return false;
 }
 
-void SecondMenuAction() {
-    RedrawMenu = true;
-    switch (SelectedItem()) {
-    case 1: CurMenu = 4; break;
-    case 2: BuildFamilyList(); break;
-    case 3: CurMenu = 10; break;
-    case 4: PrintRequestForm(); break;
-    case 5: OpenDocument(13, "Disk Copy Instructions"); break;
-    case 6: OpenDocumentAt(16, "Technical Literature", 2, 1); break;
-    case 7: OpenDocument(17, "Free Subscription Service"); break;
-    case 8: OpenDocument(18, "Bulletin Board Service"); break;
-    case 9: ExitScreen();
-    default:
-        RedrawMenu = false;
-        Beep();
+bool SecondMenuAction(const MenuRec& menu) {
+    switch (SelectedItem(menu)) {
+    case ServicesItem::Printer: CurMenu = MenuId::Printer; break;
+    case ServicesItem::Families:
+        BuildFamilyList();
+        CurMenu = MenuId::Families;
         break;
+    case ServicesItem::SalesOffices: CurMenu = MenuId::SalesOffices; break;
+    case ServicesItem::RequestForm: return PrintRequestForm();
+    case ServicesItem::DiskCopy: OpenDocument(DataFile::CopyNote, "Disk Copy Instructions"); break;
+    case ServicesItem::Literature:
+        OpenDocumentAt(DataFile::LiteratureList, "Technical Literature", 2, 1);
+        break;
+    case ServicesItem::Subscription: OpenDocument(DataFile::Subscription, "Free Subscription Service"); break;
+    case ServicesItem::Bbs: OpenDocument(DataFile::Bbs, "Bulletin Board Service"); break;
+    case ServicesItem::Exit: ExitScreen();
+    default: Beep(); return false;
     }
+    return true;
 }
 
 // Menu 10, the sales-office documents, opened over menu 2.
-void DocumentMenuAction() {
-    RedrawMenu = true;
-    switch (SelectedItem()) {
-    case 1: OpenDocumentAt(6, Message(61), 1, 1); break;
-    case 2: OpenDocumentAt(5, Message(62), 1, 1); break;
-    case 3: OpenDocumentAt(23, Message(63), 1, 1); break;
+bool DocumentMenuAction(const MenuRec& menu) {
+    Leave how = Leave::Back;
+    switch (SelectedItem(menu)) {
+    case SalesItem::NorthAmerica:
+        how = OpenDocumentAt(DataFile::Naso, Message(Msg::SalesNorthAmerica), 1, 1);
+        break;
+    case SalesItem::Europe: how = OpenDocumentAt(DataFile::Nad, Message(Msg::SalesEurope), 1, 1); break;
+    case SalesItem::Asia: how = OpenDocumentAt(DataFile::Iso, Message(Msg::SalesAsia), 1, 1); break;
     default: break;
     }
-    if (!F1Pressed && !F4Pressed) {
-        CurMenu = 2;
-        ShowMenu();
-        CurMenu = 10;
-    }
+    if (!Unwinds(how))
+        ShowMenu(Menu(MenuId::Services));
+    return true;
 }
 
-void ApplyColorScheme() {
-    RedrawMenu = true;
-    SchemeNo = static_cast<uint8_t>(SelectedItem());
+// Item k of the colour menu is scheme k. The menu F3 was pressed in is drawn again in
+// the new colours; the main loop then draws the colour menu over it, or closes it
+// after Enter.
+bool ApplyColorScheme(const MenuRec& menu) {
+    SchemeNo = static_cast<uint8_t>(SelectedItem(menu));
     ShowBackground();
-    CloseMenu();
-    CurMenu = ReturnMenu;
-    ShowMenu();
-    CurMenu = 3;
+    CloseMenu(menu);
+    ShowMenu(Menu(ReturnMenu));
+    return true;
 }
 
-void StorePrinterChoice() {
-    RedrawMenu = false;
-    int item = SelectedItem();
-    PrinterOptionA = item == 2 ? 1 : 0;
-    PrinterOptionB = item == 3 ? 1 : 0;
+bool StorePrinterChoice(const MenuRec& menu) {
+    int item = SelectedItem(menu);
+    PrinterOptionA = item == PrinterItem::PcCharacters ? 1 : 0;
+    PrinterOptionB = item == PrinterItem::ThroughDos ? 1 : 0;
     // Mended: the printer menu does what its items say: the second sends the
     // screen's characters as they are, the third goes through the DOS printer output.
-    NoTranslate = item == 2;
-    UseDosPrinter = item == 3;
+    NoTranslate = item == PrinterItem::PcCharacters;
+    UseDosPrinter = item == PrinterItem::ThroughDos;
+    return false;
 }
 
 }  // namespace
@@ -126,20 +123,22 @@ void ApplyPrinterOptions() {
     UseDosPrinter = PrinterOptionB == 1;
 }
 
-void RunMenuAction(uint8_t menu) {
-    switch (menu) {
-    case 1: MainMenuAction(); break;
-    case 2: SecondMenuAction(); break;
-    case 3: ApplyColorScheme(); break;
-    case 4: StorePrinterChoice(); break;
-    case 6: CategoryMenuAction(); break;
-    case 8:
-        RedrawMenu = true;
-        BuildFamilyMenu(SelectedText());
-        break;
-    case 9: RunFamilyChoice(RedrawMenu, 8); break;
-    case 10: DocumentMenuAction(); break;
-    default: Beep(); break;
+bool RunMenuAction(const MenuRec& menu) {
+    switch (menu.Id) {
+    case MenuId::Main: return MainMenuAction(menu);
+    case MenuId::Services: return SecondMenuAction(menu);
+    case MenuId::Colors: return ApplyColorScheme(menu);
+    case MenuId::Printer: return StorePrinterChoice(menu);
+    case MenuId::Categories: return CategoryMenuAction(menu);
+    case MenuId::Families:
+        BuildFamilyMenu(SelectedText(menu));
+        CurMenu = MenuId::FamilyChoice;
+        return true;
+    case MenuId::FamilyChoice:
+        RunFamilyChoice(MenuId::Families);
+        return true;
+    case MenuId::SalesOffices: return DocumentMenuAction(menu);
+    default: Beep(); return false;
     }
 }
 

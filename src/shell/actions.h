@@ -3,9 +3,13 @@
 
 #include <cstdint>
 
+#include "menus/menus.h"
+
 namespace km3 {
 
-void RunMenuAction(uint8_t menu);
+// The action of the main loop's menu for its selected item; true when the main loop
+// draws the current menu again afterwards.
+bool RunMenuAction(const MenuRec& menu);
 // The printer switches that the stored printer choice stands for.
 void ApplyPrinterOptions();
 

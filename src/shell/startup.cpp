@@ -4,9 +4,11 @@
 #include <cstdlib>
 
 #include "archive/hugefile.h"
+#include "catalog/ids.h"
 #include "devices/devicepage.h"
 #include "logo/logo.h"
 #include "menus/menus.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "printing/printer.h"
 #include "screen/colors.h"
@@ -18,8 +20,6 @@
 
 namespace km3 {
 
-bool RedrawMenu = true;
-uint8_t LastKey = 0;
 uint8_t ReturnMenu = 0;
 
 namespace {
@@ -48,15 +48,16 @@ void ExitHandler(const ProgramEnd& end) {
 
 // Where each menu goes back to with ESC; 0 for none.
 uint8_t ParentMenu(uint8_t menu) {
+    using namespace MenuId;
     switch (menu) {
-    case 1: return 2;
-    case 2: return 1;
-    case 3: return ReturnMenu;
-    case 4: return 2;
-    case 6: return 1;
-    case 8: return 2;
-    case 9: return 8;
-    case 10: return 2;
+    case Main: return Services;
+    case Services: return Main;
+    case Colors: return ReturnMenu;
+    case Printer: return Services;
+    case Categories: return Main;
+    case Families: return Services;
+    case FamilyChoice: return Families;
+    case SalesOffices: return Services;
     default: return 0;
     }
 }
@@ -67,7 +68,7 @@ uint8_t ParentMenu(uint8_t menu) {
 // back over a later screen or make a later restore find the wrong one.
 #if !defined(NDEBUG) || defined(KM3_CHECK_SAVESTACK)
 void CheckSaveStack() {
-    if ((CurMenu == 1 || CurMenu == 2) && SaveStackDepth() != 0) {
+    if ((CurMenu == MenuId::Main || CurMenu == MenuId::Services) && SaveStackDepth() != 0) {
         std::fprintf(stderr, "km3: debug check: %zu saved screens left on the stack at main menu %d\n",
                      SaveStackDepth(), static_cast<int>(CurMenu));
         std::abort();
@@ -77,67 +78,78 @@ void CheckSaveStack() {
 void CheckSaveStack() {}
 #endif
 
+// ESC in the main loop's menu: back to the menu it was opened from; true when the
+// main loop draws that one.
+bool BackToParent(const MenuRec& menu) {
+    uint8_t parent = ParentMenu(menu.Id);
+    if (parent == 0) {
+        Beep();
+        return false;
+    }
+    CloseMenu(menu);
+    if (menu.Id == MenuId::Main)
+        Menu(MenuId::Services).Selected = ServicesItem::Exit;
+    CurMenu = parent;
+    return true;
+}
+
+// What one key does in the main loop's menu; true when the main loop draws the
+// current menu again.
+bool MainLoopKey(MenuRec& menu) {
+    // F3 opens the colour menu over any menu of the main loop.
+    static const MenuKeyRules Rules{.Print = PrintScreen, .BeepsOtherKeys = true, .OwnScan = Scan::F3};
+    MenuStep step = ReadMenuKey(menu, Rules);
+    switch (step.Meaning) {
+    case MenuKey::Unwind:
+        // F1 and F4 (also from inside the printer pop-up of F2): GetKey has made the
+        // menu they name current.
+        return true;
+    case MenuKey::Own: return OpenSchemeMenu();
+    case MenuKey::Enter:
+        // Faithful: Enter in the printer menu closes it without storing the highlighted
+        // choice; only a letter stores one.
+        if (menu.Id == MenuId::Printer) {
+            CurMenu = MenuId::Services;
+            PrinterChosen = true;
+            return true;
+        }
+        [[fallthrough]];
+    case MenuKey::Letter: {
+        bool redraw = RunMenuAction(menu);
+        // Enter keeps the colour scheme and closes its menu; a letter leaves the menu
+        // open to try the next scheme.
+        if (step.Meaning == MenuKey::Enter && CurMenu == MenuId::Colors) {
+            CurMenu = ReturnMenu;
+            return false;
+        }
+        return redraw;
+    }
+    case MenuKey::Escape: return BackToParent(menu);
+    default: return false;   // a move, a printout or a beep
+    }
+}
+
 }  // namespace
 
-void OpenSchemeMenu() {
-    if (CurMenu == 3) {
+bool OpenSchemeMenu() {
+    if (CurMenu == MenuId::Colors) {
         Beep();
-        return;
+        return false;
     }
-    RedrawMenu = true;
     ReturnMenu = CurMenu;
-    CurMenu = 3;
+    CurMenu = MenuId::Colors;
+    return true;
 }
 
 void MainLoop() {
     ShowBackground();
+    bool redraw = true;
     for (;;) {
         CheckSaveStack();
-        if (RedrawMenu)
-            ShowMenu();
-        bool extended = GetKey(LastKey);
-        if (F1Pressed || F4Pressed) {
-            // F1 and F4 (also from inside the printer pop-up of F2): GetKey has made
-            // the menu they name current.
-            RedrawMenu = true;
-        } else if (extended) {
-            RedrawMenu = false;
-            switch (LastKey) {
-            case 72: MoveUp(); break;
-            case 80: MoveDown(); break;
-            case 60: PrintScreen(); break;
-            case 61: OpenSchemeMenu(); break;
-            default: Beep(); break;
-            }
-        } else if (LastKey == 13 && CurMenu == 4) {
-            CurMenu = 2;
-            RedrawMenu = true;
-            PrinterChosen = true;
-        } else if (LastKey == 13 || (LastKey > 64 && LastKey - 64 <= ItemCount())) {
-            RedrawMenu = false;
-            if (LastKey != 13)
-                SelectItem(LastKey - 64);
-            RunMenuAction(CurMenu);
-            if (LastKey == 13 && CurMenu == 3) {
-                RedrawMenu = false;
-                CurMenu = ReturnMenu;
-            }
-        } else if (LastKey == 27) {
-            uint8_t parent = ParentMenu(CurMenu);
-            if (parent == 0) {
-                RedrawMenu = false;
-                Beep();
-            } else {
-                RedrawMenu = true;
-                CloseMenu();
-                if (CurMenu == 1)
-                    MenuTable[2].Selected = 9;
-                CurMenu = parent;
-            }
-        } else {
-            Beep();
-            RedrawMenu = false;
-        }
+        MenuRec& menu = CurrentMenu();
+        if (redraw)
+            ShowMenu(menu);
+        redraw = MainLoopKey(menu);
     }
 }
 

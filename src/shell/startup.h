@@ -11,13 +11,11 @@ constexpr int HeapOverflow = 203;
 constexpr int GeneralFailure = 255;
 
 // Shared state
-extern bool RedrawMenu;
-extern uint8_t LastKey;
-extern uint8_t ReturnMenu;
+extern uint8_t ReturnMenu;   // the menu that F3 opened the colour menu over
 
 // Operations
 void RunProgram();          // start-up, then MainLoop; never returns
 [[noreturn]] void MainLoop();
-void OpenSchemeMenu();
+bool OpenSchemeMenu();      // false when the colour menu is open already
 
 }

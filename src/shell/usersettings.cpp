@@ -1,6 +1,7 @@
 #include "shell/usersettings.h"
 
 #include "archive/hugefile.h"
+#include "catalog/ids.h"
 #include "platform/machine.h"
 #include "screen/colors.h"
 #include "screen/crtstate.h"
@@ -14,7 +15,7 @@ uint8_t PrinterOptionB = 0;
 
 namespace {
 
-// The notice of messages 57 and 58 is due from this date on.
+// The notice of a newer edition is due from this date on.
 constexpr uint16_t ReferenceYear = 1991, ReferenceMonth = 1, ReferenceDay = 1;
 
 bool ReadFrom(const std::string& name) {
@@ -102,10 +103,10 @@ bool DateNoticeDue() {
 void ExitScreen() {
     ClearScreen();
     RestoreCrtState();
-    WriteCentered(GetText(59, 1), 10);
+    WriteCentered(GetText(Msg::ThankYou, DataFile::Messages), 10);
     if (DateNoticeDue()) {
-        WriteCentered(GetText(57, 1), 15);
-        WriteCentered(GetText(58, 1), 16);
+        WriteCentered(GetText(Msg::NewerEdition, DataFile::Messages), 15);
+        WriteCentered(GetText(Msg::NewerEditionCall, DataFile::Messages), 16);
     }
     SetCursorPos(1, 25);
     if (!WriteSettings()) {

@@ -3,31 +3,24 @@
 #include <string>
 #include <utility>
 
-#include "devices/devicepage.h"
-#include "menus/menus.h"
+#include "catalog/ids.h"
+#include "platform/keys.h"
 #include "printing/document.h"
 #include "screen/colors.h"
 #include "texts/texts.h"
 
 namespace km3 {
 
-uint8_t DocFile = 0;
-uint16_t DocFirst = 0;
-
 namespace {
 
-constexpr uint8_t ScanF2 = 60, ScanHome = 71, ScanEnd = 79, ScanPgUp = 73, ScanUp = 72, ScanPgDn = 81, ScanDown = 80;
-
-bool IsOverviewFile(uint8_t file) { return file == 2 || file == 3; }
+bool IsOverviewFile(uint8_t file) { return file == DataFile::View1 || file == DataFile::View2; }
 
 }  // namespace
 
 void AppendDocument(TextPage& page, uint8_t file, uint16_t& nextSlot, uint16_t after, uint8_t headingLines) {
     if (TextCount(file) > 15)
         page.PageHeight = 18;
-    DocFile = file;
-    DocFirst = static_cast<uint16_t>(after + 1);
-    page.Documents.emplace_back(DocFile, DocFirst);
+    page.Documents.emplace_back(file, static_cast<uint16_t>(after + 1));
     uint16_t sinceHeading = 0;
     uint8_t saved = 0;
     uint8_t h = headingLines;
@@ -56,11 +49,11 @@ void AppendDocument(TextPage& page, uint8_t file, uint16_t& nextSlot, uint16_t a
         ++page.PageHeight;
 }
 
-void OpenDocument(uint8_t file, std::string_view title) {
+Leave OpenDocument(uint8_t file, std::string_view title) {
     uint16_t nextSlot = 1;
     TextPage page = CreatePage(title);
     AppendDocument(page, file, nextSlot, 0, 0);
-    ViewPage(page);
+    Leave how = ViewPage(page);
     bool tall = page.LineCount > page.PageHeight;
     // Mended: a one-page document whose box covered the header box (a page of more
     // than 15 lines fills rows 1 to 21) redraws the background too, so that the
@@ -69,63 +62,70 @@ void OpenDocument(uint8_t file, std::string_view title) {
     ReleasePage(page);
     if (tall || overHeader)
         ShowBackground();
+    return how;
 }
 
-void OpenDocumentAt(uint8_t file, std::string_view title, uint16_t firstRecord, uint8_t headingLines) {
+Leave OpenDocumentAt(uint8_t file, std::string_view title, uint16_t firstRecord, uint8_t headingLines,
+                     void (*printAfter)()) {
     uint16_t nextSlot = 1;
     TextPage page = CreatePage(title);
     AppendDocument(page, file, nextSlot, static_cast<uint16_t>(firstRecord - 1), headingLines);
-    ViewPage(page);
+    page.PrintAfter = printAfter;
+    Leave how = ViewPage(page);
     ReleasePage(page);
     ShowBackground();
+    return how;
 }
 
-void ViewPage(TextPage& page) {
+Leave ViewPage(TextPage& page) {
     ShowPageHelp(page);
     ShowPage(page);
-    PageKeyLoop(page);
+    return PageKeyLoop(page);
 }
 
 void ShowPageHelp(const TextPage& page) {
     if (page.PageHeight > 15)
-        StatusBox(48, 45, 0);
+        StatusBox(Msg::KeysPages, Msg::KeysPrevious, 0);
     else
-        StatusBox(45, 0, 0);
+        StatusBox(Msg::KeysPrevious, 0, 0);
 }
 
-void PageKeyLoop(TextPage& page) {
+namespace {
+
+void PrintPage(const TextPage& page) {
+    if (PrintCancel) {
+        PrintCancel = false;
+    } else if (page.PrintsLines) {
+        PrintPageText(page.Title, page.Lines);
+    } else {
+        // Mended: a page made of several documents prints all of them.
+        PrintDocuments(page.Documents, page.Title);
+        if (page.PrintAfter != nullptr)
+            page.PrintAfter();
+    }
+}
+
+}  // namespace
+
+Leave PageKeyLoop(TextPage& page) {
     for (;;) {
-        uint8_t key = 0;
-        bool extended = GetKey(key);
-        if (F1Pressed || F4Pressed)
-            return;
-        if (!extended) {
-            if (key == 27)
-                return;
+        KeyPress key = GetKey();
+        if (Unwinds(key.Global))
+            return key.Global;
+        if (!key.Extended) {
+            if (key.Code == KeyEsc)
+                return Leave::Back;
             Beep();
             continue;
         }
-        switch (key) {
-        case ScanF2:
-            if (PrintCancel) {
-                PrintCancel = false;
-            } else if (page.PrintsLines) {
-                PrintPageText(page.Title, page.Lines);
-            } else if (page.Documents.size() > 1) {
-                // Mended: a page made of several documents prints all of them.
-                PrintDocuments(page.Documents, page.Title);
-            } else {
-                PrintDocument(DocFile, DocFirst, page.Title);
-                if (IsOverviewFile(DocFile))
-                    PrintSpecifications();
-            }
-            break;
-        case ScanHome: FirstPage(page); break;
-        case ScanEnd: LastPage(page); break;
-        case ScanPgUp:
-        case ScanUp: PrevPage(page); break;
-        case ScanPgDn:
-        case ScanDown: NextPage(page); break;
+        switch (key.Code) {
+        case Scan::F2: PrintPage(page); break;
+        case Scan::Home: FirstPage(page); break;
+        case Scan::End: LastPage(page); break;
+        case Scan::PgUp:
+        case Scan::Up: PrevPage(page); break;
+        case Scan::PgDn:
+        case Scan::Down: NextPage(page); break;
         default: Beep(); break;
         }
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "menus/menus.h"
 #include "viewer/textpage.h"
 
 namespace km3 {
@@ -12,16 +13,15 @@ namespace km3 {
 constexpr char EndMarker = 19;
 constexpr char BlockToggle = 17;
 
-// Shared state
-extern uint8_t DocFile;     // the document most recently appended, for printing
-extern uint16_t DocFirst;
-
 // Operations
 void AppendDocument(TextPage& page, uint8_t file, uint16_t& nextSlot, uint16_t after, uint8_t headingLines);
-void OpenDocument(uint8_t file, std::string_view title);
-void OpenDocumentAt(uint8_t file, std::string_view title, uint16_t firstRecord, uint8_t headingLines);
-void ViewPage(TextPage& page);
+// Each shows its page until ESC (Back) or a global key, and says which ended it.
+Leave OpenDocument(uint8_t file, std::string_view title);
+// printAfter: what F2 prints after the document (the page's PrintAfter).
+Leave OpenDocumentAt(uint8_t file, std::string_view title, uint16_t firstRecord, uint8_t headingLines,
+                     void (*printAfter)() = nullptr);
+Leave ViewPage(TextPage& page);
 void ShowPageHelp(const TextPage& page);
-void PageKeyLoop(TextPage& page);
+Leave PageKeyLoop(TextPage& page);
 
 }

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "catalog/ids.h"
 #include "screen/colors.h"
 #include "texts/texts.h"
 
 namespace km3 {
-
-bool PageAtEdge = false;
 
 namespace {
 
@@ -103,12 +102,12 @@ TextPage CreatePage(std::string_view title) {
     TextPage page;
     page.RecordMemory = RequireCounted(PageRecordSize);
     page.Title = std::string(title.substr(0, PageTitleLength));
-    page.HighFg = SchemeColor(2);
-    page.HighBg = SchemeColor(3);
-    page.NormalFg = SchemeColor(4);
-    page.NormalBg = SchemeColor(5);
-    page.BandBg = SchemeColor(1);
-    page.MarkFg = SchemeColor(SlotMap[6]);
+    page.HighFg = SchemeColor(Slot::HighlightFg);
+    page.HighBg = SchemeColor(Slot::HighlightBg);
+    page.NormalFg = SchemeColor(Slot::Emphasis);
+    page.NormalBg = SchemeColor(Slot::Background);
+    page.BandBg = SchemeColor(Slot::Plain);
+    page.MarkFg = SchemeColor(SlotMap[SlotEntry::Marker]);
     page.PageHeight = 13;
     page.LineCount = 0;
     page.ArrayMemory = RequireCounted(LineArraySize);
@@ -171,7 +170,7 @@ void PlacePage(TextPage& page) {
 
 void DrawPage(TextPage& page) {
     ClearPageBox(page);
-    SetTextColor(SchemeColor(1));
+    SetTextColor(SchemeColor(Slot::Plain));
     DrawPageFrame(page);
     if (page.TopLine > page.FirstLine)
         DrawMoreMarker(page.BoxLeft, page.BoxRight, page.BoxTop);
@@ -199,44 +198,44 @@ uint16_t LastTop(const TextPage& page) {
     return static_cast<uint16_t>(page.FirstLine + page.PageHeight * pages);
 }
 
-void FirstPage(TextPage& page) {
-    if (page.TopLine > page.FirstLine) {
-        page.TopLine = page.FirstLine;
-        DrawPage(page);
-    } else {
+bool FirstPage(TextPage& page) {
+    if (page.TopLine <= page.FirstLine) {
         Beep();
+        return false;
     }
+    page.TopLine = page.FirstLine;
+    DrawPage(page);
+    return true;
 }
 
-void LastPage(TextPage& page) {
-    if (page.TopLine + page.PageHeight <= LastTop(page)) {
-        page.TopLine = LastTop(page);
-        DrawPage(page);
-    } else {
+bool LastPage(TextPage& page) {
+    if (page.TopLine + page.PageHeight > LastTop(page)) {
         Beep();
+        return false;
     }
+    page.TopLine = LastTop(page);
+    DrawPage(page);
+    return true;
 }
 
-void PrevPage(TextPage& page) {
-    if (page.TopLine > page.FirstLine) {
-        page.TopLine = static_cast<uint16_t>(page.TopLine - page.PageHeight);
-        PageAtEdge = false;
-        DrawPage(page);
-    } else {
-        PageAtEdge = true;
+bool PrevPage(TextPage& page) {
+    if (page.TopLine <= page.FirstLine) {
         Beep();
+        return false;
     }
+    page.TopLine = static_cast<uint16_t>(page.TopLine - page.PageHeight);
+    DrawPage(page);
+    return true;
 }
 
-void NextPage(TextPage& page) {
-    if (page.TopLine < LastTop(page)) {
-        page.TopLine = static_cast<uint16_t>(page.TopLine + page.PageHeight);
-        PageAtEdge = false;
-        DrawPage(page);
-    } else {
-        PageAtEdge = true;
+bool NextPage(TextPage& page) {
+    if (page.TopLine >= LastTop(page)) {
         Beep();
+        return false;
     }
+    page.TopLine = static_cast<uint16_t>(page.TopLine + page.PageHeight);
+    DrawPage(page);
+    return true;
 }
 
 }  // namespace km3

@@ -28,15 +28,14 @@ struct TextPage {
     uint16_t FirstLine = 1;
     int BoxLeft = 1, BoxRight = 80, BoxTop = 1, BoxBottom = 25;
     // What F2 prints: the documents appended to the page (file, first record), or,
-    // for a page filled line by line, its own lines.
+    // for a page filled line by line, its own lines; then what the opener of the page
+    // prints after them (a product overview's specifications), if anything.
     std::vector<std::pair<uint8_t, uint16_t>> Documents;
     bool PrintsLines = false;
+    void (*PrintAfter)() = nullptr;
     MemBlock RecordMemory, ArrayMemory;   // what the record and its line array take
     std::vector<MemBlock> LineMemory;     // one block per line, its length plus one
 };
-
-// Shared state
-extern bool PageAtEdge;   // the last PrevPage or NextPage refused to move
 
 // Operations
 TextPage CreatePage(std::string_view title);
@@ -44,10 +43,11 @@ void AddLine(TextPage& page, uint16_t& nextSlot, std::string_view text);
 void ReleasePage(TextPage& page);
 void ShowPage(TextPage& page);
 void DrawPage(TextPage& page);
-void FirstPage(TextPage& page);
-void LastPage(TextPage& page);
-void PrevPage(TextPage& page);
-void NextPage(TextPage& page);
+// The page moves: true when the page turned; a refused move beeps.
+bool FirstPage(TextPage& page);
+bool LastPage(TextPage& page);
+bool PrevPage(TextPage& page);
+bool NextPage(TextPage& page);
 
 int VisibleLength(std::string_view text);
 int PageWidth(const TextPage& page);

@@ -44,12 +44,13 @@ void CheckColumns() {
         fuzz::Require(ColumnWidth(c) >= 0, "a negative column width");
 }
 
-void CheckGroups() {
-    fuzz::Require(GroupCount >= 1 && static_cast<size_t>(GroupCount) + 1 == GroupEnd.size(),
+void CheckGroups(const ListView& view) {
+    const std::vector<int>& ends = view.GroupEnd;
+    fuzz::Require(view.GroupCount >= 1 && static_cast<size_t>(view.GroupCount) + 1 == ends.size(),
                   "the group count and its ends disagree");
-    fuzz::Require(GroupEnd[0] == 1, "group 0 does not end at column 1");
-    for (size_t g = 1; g < GroupEnd.size(); ++g)
-        fuzz::Require(GroupEnd[g] >= 1 && GroupEnd[g] <= 15 && GroupEnd[g] >= GroupEnd[g - 1] - 1,
+    fuzz::Require(ends[0] == 1, "group 0 does not end at column 1");
+    for (size_t g = 1; g < ends.size(); ++g)
+        fuzz::Require(ends[g] >= 1 && ends[g] <= 15 && ends[g] >= ends[g - 1] - 1,
                       "a group ends outside the columns");
 }
 
@@ -94,19 +95,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Require(count == table.size(), "the device table lost records");
         BuildColumns(DeviceFile);
         CheckColumns();
-        GroupColumns();
-        CheckGroups();
+        ListView view;
+        GroupColumns(view);
+        CheckGroups(view);
         for (const auto& key : keys) {
-            SearchKey = key;
-            if (FindExact())
-                fuzz::Require(DeviceName(GetText(SearchRecord, DeviceFile)) == key, "FindExact found another name");
-            FindPartial();
+            if (uint16_t record = FindExact(key); record != 0)
+                fuzz::Require(DeviceName(GetText(record, DeviceFile)) == key, "FindExact found another name");
+            FindPartial(key);
             CheckRows(static_cast<uint16_t>(RowCount + 2));
         }
         for (int category = 0; category <= 9; ++category) {
             SelectCategory(DeviceFile, "~" + std::to_string(category));
             BuildColumns(DeviceFile);
-            GroupColumns();
+            GroupColumns(view);
             CheckRows(static_cast<uint16_t>(RowCount + 2));
         }
         // The lists on the screen, as the key script moves through them.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/ids.h"
 #include "devices/devicepage.h"
 #include "devices/devicetable.h"
 #include "devices/family.h"
@@ -23,9 +24,8 @@ namespace {
 
 constexpr int Files[] = {9, 14, 15, 16, 11, 2, 7, 1};
 
-void CheckMenu() {
-    const MenuRec& menu = CurrentMenu();
-    fuzz::Require(ItemCount() >= 0 && ItemCount() <= MaxMenuItems, "a menu with more items than it holds");
+void CheckMenu(const MenuRec& menu) {
+    fuzz::Require(ItemCount(menu) >= 0 && ItemCount(menu) <= MaxMenuItems, "a menu with more items than it holds");
     for (int i = 1; i <= MaxMenuItems; ++i)
         fuzz::Require(menu.Items[static_cast<size_t>(i)].size() <= MenuTextLength, "a menu text too long");
     // A menu that was laid out stays on the screen.
@@ -53,10 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::RunsThrough([&] {
         test::LoadTextDisk("family", files, DefaultMemory, keys);
         BuildFamilyList();
-        CheckMenu();
+        const MenuRec& familyList = Menu(MenuId::Families);
+        CheckMenu(familyList);
         std::vector<std::string> families;
-        for (int i = 1; i <= ItemCount(); ++i)
-            families.push_back(CurrentMenu().Items[static_cast<size_t>(i)]);
+        for (int i = 1; i <= ItemCount(familyList); ++i)
+            families.push_back(familyList.Items[static_cast<size_t>(i)]);
         families.insert(families.end(), names.begin(), names.end());
         for (const auto& name : families) {
             uint16_t entry = FindFamilyEntry(name);
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::Require(entry == 0 || GetText(entry, 9).find(name) != std::string::npos,
                           "a family entry that does not hold the name");
             BuildFamilyMenu(name);
-            CheckMenu();
+            CheckMenu(Menu(MenuId::FamilyChoice));
             FindEntry(name, 15);
             FindEntry(name, 16);
             uint16_t section = FindSection(name);
@@ -73,7 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& name : names) {
             ResetDevicePage();
             CurrentDevice.Line = name;
-            CurMenu = 5;
             ShowLiterature(name);
             ShowOverview(name);
             ShowRelatedSolutions(name);

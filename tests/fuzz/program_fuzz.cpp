@@ -65,8 +65,6 @@ test::Bytes Catalogue(const std::map<int, std::vector<std::string>>& files) {
 
 // What one run of the program leaves behind that a fresh process would not have.
 void ForgetLastRun() {
-    RedrawMenu = true;
-    LastKey = 0;
     ReturnMenu = 0;
     OuterDeviceLine.clear();
     PrinterOptionA = PrinterOptionB = 0;

@@ -48,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Require(SchemeNo >= 1 && SchemeNo <= SchemeCount, "a scheme outside 1 to 10");
         fuzz::Require(!IsMono() || SchemeNo == 1, "a monochrome display with a colour scheme");
         ShowBackground();
-        for (uint8_t menu : {uint8_t{1}, uint8_t{3}}) {
-            CurMenu = menu;
-            BuildMenu();
-            LayoutMenu();
-            ShowMenu();
+        for (uint8_t id : {uint8_t{1}, uint8_t{3}}) {
+            MenuRec& menu = Menu(id);
+            BuildMenu(menu);
+            LayoutMenu(menu);
+            ShowMenu(menu);
         }
         uint8_t a = PrinterOptionA, b = PrinterOptionB, scheme = SchemeNo;
         fuzz::Require(WriteSettings(), "the settings could not be written");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalog/ids.h"
 #include "devices/devicepage.h"
 #include "devices/devicetable.h"
 #include "devices/family.h"
@@ -40,19 +41,19 @@ TEST(FamilyMenu, BuildsItemsFromTheEntrysList) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BuildFamilyMenu(c.name);
-        EXPECT_EQ(CurMenu, 9);
+        const MenuRec& menu = Menu(MenuId::FamilyChoice);
         EXPECT_EQ(HasFamilyMenu, c.family);
-        EXPECT_EQ(CurrentMenu().Title, c.name);
-        ASSERT_EQ(ItemCount(), static_cast<int>(c.items.size()));
+        EXPECT_EQ(menu.Title, c.name);
+        ASSERT_EQ(ItemCount(menu), static_cast<int>(c.items.size()));
         for (size_t i = 0; i < c.items.size(); ++i)
-            EXPECT_EQ(CurrentMenu().Items[i + 1], c.items[i]);
+            EXPECT_EQ(menu.Items[i + 1], c.items[i]);
     }
     ResetMenus();
     BuildFamilyList();
-    EXPECT_EQ(CurMenu, 8);
-    EXPECT_EQ(ItemCount(), 5);
-    EXPECT_EQ(CurrentMenu().Items[1], "KMB1 KMB2");
-    EXPECT_EQ(CurrentMenu().Title, "message 60");
+    const MenuRec& families = Menu(MenuId::Families);
+    EXPECT_EQ(ItemCount(families), 5);
+    EXPECT_EQ(families.Items[1], "KMB1 KMB2");
+    EXPECT_EQ(families.Title, "message 60");
 }
 
 TEST(Literature, FindsEntriesAnywhereInARecord) {
@@ -69,8 +70,9 @@ TEST(Literature, FindsEntriesAnywhereInARecord) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(FindEntry(c.key, 16), c.text);
-        EXPECT_EQ(EntryFound, c.found);
+        std::optional<std::string> entry = FindEntry(c.key, 16);
+        EXPECT_EQ(entry.has_value(), c.found);
+        EXPECT_EQ(entry.value_or(""), c.text);
     }
 }
 
@@ -91,13 +93,13 @@ TEST(Specifications, PrintsLabelsInFiftyOneColumns) {
     CurrentDevice.Heading1 = DeviceRow(1);
     CurrentDevice.Heading2 = DeviceRow(2);
     CurrentDevice.Line = pad("KM1", 11) + pad("value one", 18) + "v~a";
-    BuildSpecTable();
-    EXPECT_EQ(SpecLabels[1], "Device Number");
-    EXPECT_EQ(SpecLabels[2], "Long caption here and more");
-    EXPECT_EQ(SpecValues[1], "KM1");
-    EXPECT_EQ(SpecValues[2], "value one");
-    EXPECT_EQ(SpecLabels[3], std::string(48, 'x'));
-    EXPECT_EQ(SpecLabels[4], "Gone");
+    SpecTable spec = BuildSpecTable();
+    EXPECT_EQ(spec.Labels[1], "Device Number");
+    EXPECT_EQ(spec.Labels[2], "Long caption here and more");
+    EXPECT_EQ(spec.Values[1], "KM1");
+    EXPECT_EQ(spec.Values[2], "value one");
+    EXPECT_EQ(spec.Labels[3], std::string(48, 'x'));
+    EXPECT_EQ(spec.Labels[4], "Gone");
 
     std::string dir = test::TempDir("specs-out");
     StartPrinterForTests("FILE:" + dir + "/specs.prn");

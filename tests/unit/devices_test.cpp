@@ -53,9 +53,10 @@ TEST(DeviceTable, GroupsColumnsWithinSixty) {
         SCOPED_TRACE(testing::PrintToString(c.widths));
         test::LoadTextDisk("groups", {{7, {Heading(c.widths), "", "~0"}}});
         BuildColumns(7);
-        GroupColumns();
-        EXPECT_EQ(GroupEnd, c.ends);
-        EXPECT_EQ(GroupCount, static_cast<int>(c.ends.size()) - 1);
+        ListView view;
+        GroupColumns(view);
+        EXPECT_EQ(view.GroupEnd, c.ends);
+        EXPECT_EQ(view.GroupCount, static_cast<int>(c.ends.size()) - 1);
     }
 }
 
@@ -68,21 +69,15 @@ TEST(DeviceTable, SelectsCategoriesAndPartialMatches) {
     EXPECT_EQ(DeviceRow(3), "KMA1    5");
     EXPECT_EQ(DeviceRow(5), "        cont");
 
-    SearchKey = "A1";
-    EXPECT_TRUE(FindPartial());
+    EXPECT_TRUE(FindPartial("A1"));
     EXPECT_EQ(RowCount, 1);   // listed once
-    SearchKey = "KM";
-    EXPECT_TRUE(FindPartial());
+    EXPECT_TRUE(FindPartial("KM"));
     EXPECT_EQ(RowCount, 4);
     EXPECT_EQ(DeviceRow(6), "KMX9    9");
-    SearchKey = "ZZ";
-    EXPECT_FALSE(FindPartial());
+    EXPECT_FALSE(FindPartial("ZZ"));
 
-    SearchKey = "KMB2";
-    EXPECT_TRUE(FindExact());
-    EXPECT_EQ(SearchRecord, 6);
-    SearchKey = "KMB";
-    EXPECT_FALSE(FindExact());
+    EXPECT_EQ(FindExact("KMB2"), 6);
+    EXPECT_EQ(FindExact("KMB"), 0);
 }
 
 TEST(Footnotes, MarksShowAsTheLetterAndAreCollectedOnce) {

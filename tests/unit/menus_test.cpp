@@ -2,22 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include "catalog/ids.h"
 #include "menus/menus.h"
+#include "platform/keys.h"
 #include "testsupport.h"
 
 namespace km3 {
 namespace {
 
-void Fill(int items, size_t itemLength, const std::string& title) {
+MenuRec& Fill(int items, size_t itemLength, const std::string& title) {
     ResetMenus();
-    CurMenu = 7;
-    ClearMenuItems();
-    SetTitle(title);
+    MenuRec& menu = Menu(MenuId::Related);
+    ClearMenuItems(menu);
+    SetTitle(menu, title);
     for (int i = 1; i <= items; ++i)
-        SetItem(std::string(itemLength, 'i'), i);
-    SetItemCount(items);
-    SetSelected(1);
-    LayoutMenu();
+        SetItem(menu, std::string(itemLength, 'i'), i);
+    SetItemCount(menu, items);
+    SetSelected(menu, 1);
+    LayoutMenu(menu);
+    return menu;
 }
 
 TEST(MenuLayout, PlacesTheBoxOnTheGrid) {
@@ -35,8 +38,7 @@ TEST(MenuLayout, PlacesTheBoxOnTheGrid) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.items) + " items of " + std::to_string(c.itemLength) + ", title " +
                      std::to_string(c.titleLength));
-        Fill(c.items, c.itemLength, std::string(c.titleLength, 't'));
-        const MenuRec& menu = CurrentMenu();
+        const MenuRec& menu = Fill(c.items, c.itemLength, std::string(c.titleLength, 't'));
         EXPECT_EQ(menu.Indent, c.indent);
         EXPECT_EQ(menu.X1, c.x1);
         EXPECT_EQ(menu.X2, c.x2);
@@ -48,26 +50,69 @@ TEST(MenuLayout, PlacesTheBoxOnTheGrid) {
 
 TEST(MenuModel, CountsAndTexts) {
     ResetMenus();
-    CurMenu = 9;
-    EXPECT_FALSE(MenuBuilt());
-    EXPECT_EQ(ItemCount(), 0);
-    ClearMenuItems();
-    EXPECT_TRUE(CurrentMenu().IsPopup);
-    SetItem(std::string(100, 'x'), 1);
-    EXPECT_EQ(CurrentMenu().Items[1].size(), 80u);
-    SetItem("beyond", 14);   // never stored past item 13
-    SetItemCount(1);
-    EXPECT_TRUE(MenuBuilt());
-    EXPECT_EQ(ItemCount(), 1);
-    CurrentMenu().Items[0] = " 12";
-    EXPECT_EQ(ItemCount(), 12);
-    CurrentMenu().Items[0] = "1x";
-    EXPECT_EQ(ItemCount(), 0);
-    SetSelected(1);
-    EXPECT_EQ(SelectedText(), std::string(80, 'x'));
-    CurMenu = 5;
-    ClearMenuItems();
-    EXPECT_FALSE(CurrentMenu().IsPopup);
+    MenuRec& menu = Menu(MenuId::FamilyChoice);
+    EXPECT_FALSE(MenuBuilt(menu));
+    EXPECT_EQ(ItemCount(menu), 0);
+    ClearMenuItems(menu);
+    EXPECT_TRUE(menu.IsPopup);
+    SetItem(menu, std::string(100, 'x'), 1);
+    EXPECT_EQ(menu.Items[1].size(), 80u);
+    SetItem(menu, "beyond", 14);   // never stored past item 13
+    SetItemCount(menu, 1);
+    EXPECT_TRUE(MenuBuilt(menu));
+    EXPECT_EQ(ItemCount(menu), 1);
+    menu.Items[0] = " 12";
+    EXPECT_EQ(ItemCount(menu), 12);
+    menu.Items[0] = "1x";
+    EXPECT_EQ(ItemCount(menu), 0);
+    SetSelected(menu, 1);
+    EXPECT_EQ(SelectedText(menu), std::string(80, 'x'));
+    ClearMenu(menu);
+    EXPECT_EQ(menu.Id, MenuId::FamilyChoice);   // a cleared menu keeps its number
+    MenuRec& deviceMenu = Menu(MenuId::DevicePage);
+    ClearMenuItems(deviceMenu);
+    EXPECT_FALSE(deviceMenu.IsPopup);
+    EXPECT_EQ(&Menu(0), &Menu(MenuId::Main));   // no menu 0: menu 1 answers
+    EXPECT_EQ(&Menu(12), &Menu(MenuId::Main));
+}
+
+// What a key means in a menu of three items, by the rules of the loop that reads it.
+TEST(MenuChoice, KeysMeanWhatTheLoopsRulesSay) {
+    struct Case { uint8_t code; bool extended; Leave global; int rules; MenuKey meaning; };
+    // rules: 0 a plain menu (F2 beeps), 1 one that prints and owns F3, 2 the printer pop-up's
+    const MenuKeyRules rules[] = {
+        {},
+        {.Print = [] {}, .BeepsOtherKeys = true, .OwnScan = Scan::F3},
+        {.Print = nullptr, .BeepsOtherKeys = false},
+    };
+    const Case cases[] = {
+        {'A', false, Leave::Stay, 0, MenuKey::Letter},
+        {'C', false, Leave::Stay, 0, MenuKey::Letter},
+        {'D', false, Leave::Stay, 0, MenuKey::Beep},        // beyond the items
+        {'D', false, Leave::Stay, 2, MenuKey::Ignored},
+        {'@', false, Leave::Stay, 0, MenuKey::Beep},        // the code before A
+        {'1', false, Leave::Stay, 1, MenuKey::Beep},
+        {KeyEnter, false, Leave::Stay, 2, MenuKey::Enter},
+        {KeyEsc, false, Leave::Stay, 2, MenuKey::Escape},
+        {Scan::Up, true, Leave::Stay, 0, MenuKey::Up},
+        {Scan::Down, true, Leave::Stay, 2, MenuKey::Down},
+        {'B', true, Leave::Stay, 0, MenuKey::Beep},         // F8, whose scan code is B's character
+        {KeyEsc, true, Leave::Stay, 2, MenuKey::Beep},      // nor is an extended 27 ESC
+        {Scan::F2, true, Leave::Stay, 0, MenuKey::Beep},
+        {Scan::F2, true, Leave::Stay, 1, MenuKey::Print},
+        {Scan::F3, true, Leave::Stay, 1, MenuKey::Own},
+        {Scan::F3, true, Leave::Stay, 0, MenuKey::Beep},
+        {Scan::F1, true, Leave::ToMainMenu, 0, MenuKey::Unwind},
+        {Scan::F2, true, Leave::ToServices, 1, MenuKey::Unwind},   // F4 inside F2's pop-up
+    };
+    MenuRec menu;
+    SetItemCount(menu, 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.extended ? " extended" : "") + ", rules " + std::to_string(c.rules));
+        EXPECT_EQ(MenuKeyOf(menu, KeyPress{c.code, c.extended, c.global}, rules[c.rules]), c.meaning);
+    }
+    EXPECT_EQ(ItemOfLetter(menu, 'B'), 2);
+    EXPECT_EQ(ItemOfLetter(menu, 'D'), 0);
 }
 
 }  // namespace

@@ -33,31 +33,29 @@ TEST(PageEngine, MovesByWholePages) {
     test::StartMachine(DefaultMemory);
     TextPage page = PageOf(27, 13);
     ShowPage(page);
-    NextPage(page);
+    EXPECT_TRUE(NextPage(page));
     EXPECT_EQ(page.TopLine, 14);
-    NextPage(page);
+    EXPECT_TRUE(NextPage(page));
     EXPECT_EQ(page.TopLine, 27);
-    EXPECT_FALSE(PageAtEdge);
-    NextPage(page);
+    EXPECT_FALSE(NextPage(page));   // at the edge: refused
     EXPECT_EQ(page.TopLine, 27);
-    EXPECT_TRUE(PageAtEdge);
-    FirstPage(page);
+    EXPECT_TRUE(FirstPage(page));
     EXPECT_EQ(page.TopLine, 1);
-    LastPage(page);
+    EXPECT_FALSE(PrevPage(page));
+    EXPECT_TRUE(LastPage(page));
     EXPECT_EQ(page.TopLine, 27);
-    PrevPage(page);
+    EXPECT_TRUE(PrevPage(page));
     EXPECT_EQ(page.TopLine, 14);
     ReleasePage(page);
 
     TextPage even = PageOf(26, 13);
     ShowPage(even);
     EXPECT_EQ(LastTop(even), 14);
-    LastPage(even);
+    EXPECT_TRUE(LastPage(even));
     EXPECT_EQ(even.TopLine, 14);
-    PageAtEdge = false;
-    FirstPage(even);
-    FirstPage(even);   // on the first page: refused, PageAtEdge untouched
-    EXPECT_FALSE(PageAtEdge);
+    EXPECT_FALSE(LastPage(even));   // on the last page: refused
+    EXPECT_TRUE(FirstPage(even));
+    EXPECT_FALSE(FirstPage(even));  // on the first page: refused
     ReleasePage(even);
 }
 
@@ -67,10 +65,10 @@ TEST(PageEngine, PagesThatFitAndEmptyPagesRefuseEveryMove) {
         test::StartMachine();
         TextPage page = PageOf(lines, 13);
         ShowPage(page);
-        FirstPage(page);
-        LastPage(page);
-        PrevPage(page);
-        NextPage(page);
+        EXPECT_FALSE(FirstPage(page));
+        EXPECT_FALSE(LastPage(page));
+        EXPECT_FALSE(PrevPage(page));
+        EXPECT_FALSE(NextPage(page));
         EXPECT_EQ(page.TopLine, 1);
         EXPECT_EQ(test::ScreenRow(page.BoxBottom).substr(static_cast<size_t>(page.BoxLeft), 3), "\xCD\xCD\xCD");
         ReleasePage(page);
@@ -168,8 +166,8 @@ TEST(Documents, HeadingBlocksAndPageHeights) {
         EXPECT_EQ(page.PageHeight, c.height);
         for (const auto& [line, text] : c.at)
             EXPECT_EQ(PageLine(page, line), text) << line;
-        EXPECT_EQ(DocFile, c.file);
-        EXPECT_EQ(DocFirst, 1);
+        ASSERT_EQ(page.Documents.size(), 1u);
+        EXPECT_EQ(page.Documents[0], (std::pair<uint8_t, uint16_t>{c.file, 1}));
         ReleasePage(page);
     }
 }
