@@ -22,8 +22,7 @@ uint16_t ItemNo = 1;
 
 namespace {
 
-constexpr int PageRows = 10;
-constexpr int GroupWidth = 60;
+constexpr int PageRows = Limit::ListPageRows;
 constexpr int ListRight = 79;   // the last column inside the frame
 constexpr uint8_t ScanF2 = 60, ScanLeft = 75, ScanRight = 77, ScanUp = 72, ScanDown = 80, ScanPgUp = 73,
                   ScanPgDn = 81;
@@ -253,30 +252,9 @@ void SelectCategory(uint8_t file, std::string_view mark) {
     }
 }
 
-// Mended: a heading may need any number of column groups.
 void GroupColumns() {
-    auto start = [](int k) { return (k >= 1 && k <= 15) ? ColumnStart[static_cast<size_t>(k)] : 0; };
-    GroupEnd.assign(1, 1);
-    int i = 1;
-    while (start(i + 1) != 0) {
-        ++i;
-        int w = ColumnWidth(1);
-        int d = ColumnWidth(i);
-        while (w + d <= GroupWidth && start(i + 1) != 0) {
-            w += d;
-            ++i;
-            d = ColumnWidth(i);
-        }
-        GroupEnd.push_back(i);
-    }
+    GroupEnd = GroupEnds(ColumnStart, LongestRow());
     GroupCount = static_cast<int>(GroupEnd.size()) - 1;
-    if (GroupCount == 0) {
-        // A heading without any "~": column 1 alone.
-        GroupEnd.push_back(1);
-        GroupCount = 1;
-    }
-    if (GroupCount != 1)
-        --GroupEnd.back();
 }
 
 void DrawList(uint8_t file) {

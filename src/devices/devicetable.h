@@ -9,10 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/ids.h"
+#include "catalog/table.h"
+
 namespace km3 {
 
-constexpr uint8_t DeviceFile = 7;
-constexpr int MaxColumns = 14;
+constexpr uint8_t DeviceFile = DataFile::DeviceTable;
+constexpr int MaxColumns = Limit::TableColumns;
 
 // Records
 struct DeviceRecord {
@@ -25,7 +28,7 @@ struct DeviceRecord {
 // Shared state
 extern std::vector<std::string> DeviceRows;   // entry 1, 2: the heading rows; 3..: the list's rows
 extern uint16_t RowCount;
-extern std::array<int, 16> ColumnStart;       // entries 1..15; 0 means no column
+extern ColumnStarts ColumnStart;              // entries 1..15; 0 means no column
 extern DeviceRecord CurrentDevice;
 extern bool InDeviceList;
 extern bool HasFamilyMenu;
@@ -35,6 +38,7 @@ const std::string& DeviceRow(size_t index);   // empty beyond the rows held
 void SetDeviceRow(size_t index, std::string text);
 void BuildColumns(uint8_t file);
 int ColumnWidth(int column);                  // 0 for a column that does not exist
+int LongestRow();                             // of the heading rows and the list's rows
 std::string GetField(std::string_view text, int column);
 std::string DeviceName(std::string_view line); // the text before the first "~"
 void BlankMark(std::string& line, size_t pos); // the "~" at pos and the character after it

@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/limits.h"
+
 namespace km3 {
 
-constexpr int MaxSpecRows = 15;
+constexpr int MaxSpecRows = Limit::SpecRows;
 
 // Shared state
 extern std::string SpecLabels[MaxSpecRows + 1];   // rows 1 to 15

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/menutable.h"
 #include "platform/machine.h"
 #include "screen/colors.h"
 #include "screen/savestack.h"
@@ -17,23 +18,6 @@ bool PrinterChosen = false;
 bool PrintCancel = false;
 
 namespace {
-
-// Per menu: the title's message number (0 leaves the title), then up to 12 item
-// message numbers, ended by the first 0.
-const std::array<std::array<uint16_t, 13>, MenuCount + 1> MenuDefTable = {{
-    {},
-    {1, 2, 64, 3, 4, 5},
-    {6, 7, 60, 8, 9, 10, 11, 12, 13, 14},
-    {19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29},
-    {30, 31, 32, 33},
-    {0, 15, 16, 17, 18},
-    {34, 35, 36, 37, 38, 39, 40, 41, 42},
-    {},
-    {},
-    {},
-    {8, 61, 62, 63},
-    {},
-}};
 
 bool PopupMenu(int menu) {
     return menu == 3 || menu == 4 || menu == 6 || menu == 7 || menu == 9 || menu == 10 || menu == 11;
@@ -121,14 +105,12 @@ std::string SelectedText() {
 bool MenuBuilt() { return !CurrentMenu().Items[0].empty(); }
 
 void BuildMenu() {
-    const auto& row = MenuDefTable[(CurMenu >= 1 && CurMenu <= MenuCount) ? CurMenu : 1];
-    if (row[0] != 0)
-        SetTitle(Message(row[0]));
+    const FixedMenu& menu = FixedMenus[(CurMenu >= 1 && CurMenu <= MenuCount) ? CurMenu : 1];
+    if (menu.Title != 0)
+        SetTitle(Message(menu.Title));
     int count = 0;
-    for (size_t k = 1; k < row.size() && row[k] != 0; ++k) {
-        SetItem(Message(row[k]), static_cast<int>(k));
-        count = static_cast<int>(k);
-    }
+    for (uint16_t msgNo : FixedMenuItems(menu))
+        SetItem(Message(msgNo), ++count);
     SetItemCount(count);
     if (CurMenu == 3)
         SetSelected(SchemeNo);

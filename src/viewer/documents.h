@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "catalog/limits.h"
 #include "viewer/textpage.h"
 
 namespace km3 {
 
-constexpr char EndMarker = 19;
-constexpr char BlockToggle = 17;
+constexpr char EndMarker = EndMarkerByte;
+constexpr char BlockToggle = BlockToggleByte;
 
 // Shared state
 extern uint8_t DocFile;     // the document most recently appended, for printing
