@@ -20,6 +20,7 @@ constexpr int Height = 200;
 constexpr size_t RowBytes = Width / 8;
 constexpr size_t PictureBytes = RowBytes * Height;   // 16,000 bytes of video memory
 constexpr size_t RunStopOffset = 16000;    // a run that gets the output here ends decoding
+constexpr size_t VideoBytes = 0x4000;      // the mode's whole buffer; rows 200 on may land in it
 }  // namespace LogoFormat
 
 // Records
