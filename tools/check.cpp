@@ -34,17 +34,6 @@ constexpr size_t ColumnLimit = Limit::TableColumns;
 constexpr size_t SpecRowWidth = Limit::SpecRowWidth;
 constexpr int VersionRecord = 47;   // the request form's record that gets the version stamp
 
-constexpr int MessagesFile = DataFile::Messages;
-constexpr int View1File = DataFile::View1;
-constexpr int View2File = DataFile::View2;
-constexpr int TableFile = DataFile::DeviceTable;
-constexpr int RequestFormFile = DataFile::LiteratureRequest;
-constexpr int FamilyFile = DataFile::Devices;
-constexpr int MarkersFile = DataFile::Markers;
-constexpr int FootnoteFile = DataFile::CopyNote;   // the device table's footnote texts, letter "a" = record 1
-constexpr int RelatedFile = DataFile::Related;
-constexpr int XrefFile = DataFile::LiteratureXref;
-constexpr int LiteratureFile = DataFile::LiteratureList;
 constexpr std::string_view OverviewSplit = "KM40A17";
 
 struct DocumentDef {
@@ -298,13 +287,13 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
             file.Records.push_back(ExpandCodes(codes, words, file.Member, recordNo));
         }
     }
-    if (Loaded(c, TableFile) && Count(c, TableFile) > Limit::DeviceLines)
-        Report(c, TableFile, 0,
-               std::to_string(Count(c, TableFile)) + " records; the program stops at start-up with more than " +
+    if (Loaded(c, DataFile::DeviceTable) && Count(c, DataFile::DeviceTable) > Limit::DeviceLines)
+        Report(c, DataFile::DeviceTable, 0,
+               std::to_string(Count(c, DataFile::DeviceTable)) + " records; the program stops at start-up with more than " +
                    std::to_string(Limit::DeviceLines));
-    if (Loaded(c, MessagesFile) && Count(c, MessagesFile) < Limit::MessagesUsed)
-        Report(c, MessagesFile, 0,
-               std::to_string(Count(c, MessagesFile)) + " records; the program uses messages 1 to " +
+    if (Loaded(c, DataFile::Messages) && Count(c, DataFile::Messages) < Limit::MessagesUsed)
+        Report(c, DataFile::Messages, 0,
+               std::to_string(Count(c, DataFile::Messages)) + " records; the program uses messages 1 to " +
                    std::to_string(Limit::MessagesUsed));
 }
 
@@ -355,20 +344,20 @@ void CheckDocuments(Checker& c) {
 // ---------------------------------------------------------------- menus
 
 void CheckMenuText(Checker& c, int messageNo, const std::string& role, std::set<int>& seen) {
-    if (messageNo > Count(c, MessagesFile) || !seen.insert(messageNo).second)
+    if (messageNo > Count(c, DataFile::Messages) || !seen.insert(messageNo).second)
         return;
-    const std::string& text = Text(c, messageNo, MessagesFile);
+    const std::string& text = Text(c, messageNo, DataFile::Messages);
     if (text.empty())
-        Report(c, MessagesFile, messageNo, "empty, but it is " + role);
+        Report(c, DataFile::Messages, messageNo, "empty, but it is " + role);
     else if (text.size() > MenuTextWidth)
-        Report(c, MessagesFile, messageNo,
+        Report(c, DataFile::Messages, messageNo,
                std::to_string(text.size()) + " characters (" + role +
                    "); a menu box fits the screen only for " + std::to_string(MenuTextWidth));
 }
 
 // The device page's fifth item, message 60, is item 2 of menu 2 as well.
 void CheckMenus(Checker& c, std::set<int>& seen) {
-    if (!Loaded(c, MessagesFile))
+    if (!Loaded(c, DataFile::Messages))
         return;
     for (size_t m = 1; m < FixedMenus.size(); ++m) {
         std::string of = " of menu " + std::to_string(m);
@@ -423,18 +412,20 @@ char MarkLetter(std::string_view cell) {
     return p != std::string_view::npos && p + 1 < cell.size() ? cell[p + 1] : '\0';
 }
 
+// The footnote texts are the first records of the disk-copy instructions, letter
+// "a" record 1.
 void CheckFootnoteText(Checker& c, int recordNo, char letter, std::set<char>& checked) {
-    if (!checked.insert(letter).second || !Loaded(c, FootnoteFile))
+    if (!checked.insert(letter).second || !Loaded(c, DataFile::CopyNote))
         return;
     int noteNo = static_cast<uint8_t>(letter) - 96;
     std::string mark = "footnote ~" + std::string(1, letter);
-    if (noteNo > Count(c, FootnoteFile))
-        Report(c, TableFile, recordNo,
-               mark + " has no text: " + Member(c, FootnoteFile) + " has no record " +
+    if (noteNo > Count(c, DataFile::CopyNote))
+        Report(c, DataFile::DeviceTable, recordNo,
+               mark + " has no text: " + Member(c, DataFile::CopyNote) + " has no record " +
                    std::to_string(noteNo));
-    else if (Text(c, noteNo, FootnoteFile).empty())
-        Report(c, TableFile, recordNo,
-               mark + " has no text: " + Member(c, FootnoteFile) + " record " + std::to_string(noteNo) +
+    else if (Text(c, noteNo, DataFile::CopyNote).empty())
+        Report(c, DataFile::DeviceTable, recordNo,
+               mark + " has no text: " + Member(c, DataFile::CopyNote) + " record " + std::to_string(noteNo) +
                    " is empty");
 }
 
@@ -445,14 +436,14 @@ void CheckRowColumns(Checker& c, const Table& table, int recordNo, const std::st
     for (size_t k = 1; k <= table.Columns; ++k) {
         size_t end = ColumnEnd(table, k);
         if (end < row.size() && row[end] != ' ')
-            Report(c, TableFile, recordNo,
+            Report(c, DataFile::DeviceTable, recordNo,
                    "the value of column " + std::to_string(k) + " runs past the column's end: position " +
                        std::to_string(end + 1) + ", where the heading has its \"~\", holds " +
                        Quoted(row.substr(end, 1)));
     }
     size_t past = row.find_first_not_of(' ', ColumnEnd(table, table.Columns) + 1);
     if (past != std::string::npos)
-        Report(c, TableFile, recordNo,
+        Report(c, DataFile::DeviceTable, recordNo,
                "text at position " + std::to_string(past + 1) + " lies past the last column (column " +
                    std::to_string(table.Columns) + ") and is never shown in the specifications");
     for (size_t k = 1; k <= table.Columns; ++k) {
@@ -464,16 +455,16 @@ void CheckRowColumns(Checker& c, const Table& table, int recordNo, const std::st
         if (p + 1 >= cell.size()) {
             // A "~" on the column's last position has been reported above.
             if (ColumnFirst(table, k) + p != ColumnEnd(table, k))
-                Report(c, TableFile, recordNo, where + "footnote mark \"~\" without a letter");
+                Report(c, DataFile::DeviceTable, recordNo, where + "footnote mark \"~\" without a letter");
         } else if (cell[p + 1] < 'a' || cell[p + 1] > 'z') {
-            Report(c, TableFile, recordNo,
+            Report(c, DataFile::DeviceTable, recordNo,
                    where + "footnote mark " + Quoted(cell.substr(p, 2)) +
                        ": a footnote letter is a small letter");
         } else {
             CheckFootnoteText(c, recordNo, cell[p + 1], notes);
         }
         if (cell.find('~', p + 1) != std::string::npos)
-            Report(c, TableFile, recordNo, where + "a second \"~\", which is shown as it is");
+            Report(c, DataFile::DeviceTable, recordNo, where + "a second \"~\", which is shown as it is");
     }
 }
 
@@ -483,7 +474,7 @@ void CheckSpecifications(Checker& c, const Table& table, int recordNo, const std
         std::string label = Caption(table, k);
         std::string value = Field(table, row, k);
         if (label.size() + value.size() > SpecRowWidth)
-            Report(c, TableFile, recordNo,
+            Report(c, DataFile::DeviceTable, recordNo,
                    "specifications row " + std::to_string(k) + " (" + label + ") takes " +
                        std::to_string(label.size() + value.size()) +
                        " characters with its caption; the box fits the screen for " +
@@ -492,28 +483,28 @@ void CheckSpecifications(Checker& c, const Table& table, int recordNo, const std
             letters.insert(letter);
     }
     if (letters.size() > FootnoteLimit)
-        Report(c, TableFile, recordNo,
+        Report(c, DataFile::DeviceTable, recordNo,
                std::to_string(letters.size()) + " footnote letters; the specifications list at most " +
                    std::to_string(FootnoteLimit));
 }
 
 void CheckDeviceLine(Checker& c, const Table& table, int recordNo, std::set<char>& notes) {
-    const std::string& raw = Text(c, recordNo, TableFile);
+    const std::string& raw = Text(c, recordNo, DataFile::DeviceTable);
     size_t p = raw.find('~');
     std::string row = raw;
     if (p == std::string::npos) {
-        Report(c, TableFile, recordNo, "no category mark: the line is in no category list");
+        Report(c, DataFile::DeviceTable, recordNo, "no category mark: the line is in no category list");
     } else {
         char digit = p + 1 < raw.size() ? raw[p + 1] : '\0';
         if (digit >= '0' && digit <= '9' && (digit < '1' || digit > '8'))
-            Report(c, TableFile, recordNo, "category mark ~" + std::string(1, digit) + " outside 1 to 8");
+            Report(c, DataFile::DeviceTable, recordNo, "category mark ~" + std::string(1, digit) + " outside 1 to 8");
         else if (digit == '\0')
-            Report(c, TableFile, recordNo, "no category mark: the line ends with its first \"~\"");
+            Report(c, DataFile::DeviceTable, recordNo, "no category mark: the line ends with its first \"~\"");
         else if (digit < '1' || digit > '8')
-            Report(c, TableFile, recordNo,
+            Report(c, DataFile::DeviceTable, recordNo,
                    "no category mark: the first \"~\" is followed by " + Quoted(raw.substr(p + 1, 1)));
         else if (p + 1 > ColumnEnd(table, 1))
-            Report(c, TableFile, recordNo,
+            Report(c, DataFile::DeviceTable, recordNo,
                    "the category mark at position " + std::to_string(p + 1) +
                        " lies past column 1 (positions 1 to " + std::to_string(ColumnEnd(table, 1) + 1) + ")");
         if (digit >= '0' && digit <= '9')
@@ -524,30 +515,30 @@ void CheckDeviceLine(Checker& c, const Table& table, int recordNo, std::set<char
 }
 
 bool ReadTableLayout(Checker& c, Table& table) {
-    if (!Loaded(c, TableFile))
+    if (!Loaded(c, DataFile::DeviceTable))
         return false;
-    if (Count(c, TableFile) < 2) {
-        Report(c, TableFile, 0,
-               std::to_string(Count(c, TableFile)) + " records; the table needs its two heading rows");
+    if (Count(c, DataFile::DeviceTable) < 2) {
+        Report(c, DataFile::DeviceTable, 0,
+               std::to_string(Count(c, DataFile::DeviceTable)) + " records; the table needs its two heading rows");
         return false;
     }
-    table.Layout = LayOutTable(Text(c, 1, TableFile));
-    table.Heading2 = Text(c, 2, TableFile);
+    table.Layout = LayOutTable(Text(c, 1, DataFile::DeviceTable));
+    table.Heading2 = Text(c, 2, DataFile::DeviceTable);
     table.Columns = static_cast<size_t>(ColumnCount(table.Layout.ColumnStart));
     if (static_cast<size_t>(table.Layout.Marks) > ColumnLimit)
-        Report(c, TableFile, 1,
+        Report(c, DataFile::DeviceTable, 1,
                std::to_string(table.Layout.Marks) + " \"~\" in the heading; the table holds at most " +
                    std::to_string(ColumnLimit) + " columns");
     if (table.Columns == 0) {
-        Report(c, TableFile, 1, "no \"~\" in the heading: the table has no columns");
+        Report(c, DataFile::DeviceTable, 1, "no \"~\" in the heading: the table has no columns");
         return false;
     }
     size_t rows = SpecRows(table);
     if (rows < table.Columns)
-        Report(c, TableFile, 1,
+        Report(c, DataFile::DeviceTable, 1,
                "column " + std::to_string(rows + 1) +
                    " has neither caption: the specifications end there and never show the columns after it");
-    table.LastLine = Count(c, TableFile) - 1;
+    table.LastLine = Count(c, DataFile::DeviceTable) - 1;
     return true;
 }
 
@@ -557,10 +548,10 @@ void CheckTable(Checker& c, const Table& table) {
     for (int r = 3; r <= table.LastLine; ++r)
         CheckDeviceLine(c, table, r, notes);
     if (table.LastLine >= 2) {
-        const std::string& last = Text(c, table.LastLine + 1, TableFile);
+        const std::string& last = Text(c, table.LastLine + 1, DataFile::DeviceTable);
         size_t p = last.find('~');
         if (p != std::string::npos && p + 1 < last.size() && last[p + 1] >= '1' && last[p + 1] <= '8')
-            Report(c, TableFile, table.LastLine + 1,
+            Report(c, DataFile::DeviceTable, table.LastLine + 1,
                    "a device line, but the category lists never show the table's last record: end the table "
                    "with a trailer");
     }
@@ -614,7 +605,7 @@ void CheckListPages(Checker& c, const Table& table, int category, const std::vec
             most = std::max(most, letters.size());
         }
         if (most > FootnoteLimit)
-            Report(c, TableFile, rows[first].Record,
+            Report(c, DataFile::DeviceTable, rows[first].Record,
                    "the page of category " + std::to_string(category) + " that begins here shows " +
                        std::to_string(most) + " footnote letters; a list page lists at most " +
                        std::to_string(FootnoteLimit));
@@ -626,15 +617,15 @@ void CheckCategories(Checker& c, const Table& table) {
         std::string mark = "~" + std::to_string(category);
         std::vector<ListRow> rows;
         for (int r = 3; r <= table.LastLine; ++r) {
-            const std::string& t = Text(c, r, TableFile);
+            const std::string& t = Text(c, r, DataFile::DeviceTable);
             size_t p = t.find(mark);
             if (p != std::string::npos)
                 rows.push_back({r, Blanked(t, p)});
         }
         if (rows.size() > ListRowLimit)
-            Report(c, TableFile, rows[ListRowLimit].Record,
+            Report(c, DataFile::DeviceTable, rows[ListRowLimit].Record,
                    "line " + std::to_string(ListRowLimit + 1) + " of category " + std::to_string(category) +
-                       " (" + Text(c, 34 + category, MessagesFile) + "); a device list holds at most " +
+                       " (" + Text(c, Msg::CategoryName(category), DataFile::Messages) + "); a device list holds at most " +
                        std::to_string(ListRowLimit));
         CheckListPages(c, table, category, rows);
     }
@@ -653,7 +644,7 @@ std::vector<Device> DevicesOf(const Checker& c, const Table& table) {
     std::vector<Device> devices;
     std::map<std::string, size_t> known;
     for (int r = 3; r <= table.LastLine; ++r) {
-        const std::string& raw = Text(c, r, TableFile);
+        const std::string& raw = Text(c, r, DataFile::DeviceTable);
         size_t p = raw.find('~');
         if (p == std::string::npos || p + 1 >= raw.size() || raw[p + 1] < '0' || raw[p + 1] > '9' ||
             raw[0] == ' ')
@@ -671,14 +662,14 @@ std::vector<Device> DevicesOf(const Checker& c, const Table& table) {
 
 void CheckSearchName(Checker& c, const Table& table, const Device& device) {
     int recordNo = device.Records.front();
-    const std::string& raw = Text(c, recordNo, TableFile);
+    const std::string& raw = Text(c, recordNo, DataFile::DeviceTable);
     size_t p = raw.find('~');
     if (std::any_of(device.Name.begin(), device.Name.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; }))
-        Report(c, TableFile, recordNo,
+        Report(c, DataFile::DeviceTable, recordNo,
                "device name " + Quoted(device.Name) +
                    " holds small letters; the device search never finds it");
     else if (p + 1 <= ColumnEnd(table, 1) && raw.substr(0, p) != device.Name)
-        Report(c, TableFile, recordNo,
+        Report(c, DataFile::DeviceTable, recordNo,
                "device name " + Quoted(raw.substr(0, p)) +
                    " ends in blanks; the device search finds it only with them");
 }
@@ -694,41 +685,41 @@ int SectionFor(Checker& c, RelatedState& state, int recordNo, const std::string&
                const std::string& what) {
     if (key.empty()) {
         if (state.MissingKeys.insert(what + key).second)
-            Report(c, TableFile, recordNo,
+            Report(c, DataFile::DeviceTable, recordNo,
                    "no " + what + " after the category mark: the related page has no section");
         return 0;
     }
-    int section = FindSection(Records(c, RelatedFile), key);
+    int section = FindSection(Records(c, DataFile::Related), key);
     if (section == 0 && state.MissingKeys.insert(key).second)
-        Report(c, TableFile, recordNo,
-               "related key " + Quoted(key) + " (" + what + ") has no section in " + Member(c, RelatedFile));
+        Report(c, DataFile::DeviceTable, recordNo,
+               "related key " + Quoted(key) + " (" + what + ") has no section in " + Member(c, DataFile::Related));
     return section;
 }
 
 // Enter on a row of a related page opens the device line that begins with the
 // row's first word; a row shows a device when it begins with a digit or a capital.
 void CheckPointedDevices(Checker& c, int section) {
-    for (int r = section + 1; r <= Count(c, RelatedFile); ++r) {
-        std::string shown = ShownCells(Text(c, r, RelatedFile));
+    for (int r = section + 1; r <= Count(c, DataFile::Related); ++r) {
+        std::string shown = ShownCells(Text(c, r, DataFile::Related));
         if (!shown.empty() && shown[0] == EndMarkerByte)
             break;
         if (shown.empty() || !((shown[0] >= '0' && shown[0] <= '9') || (shown[0] >= 'A' && shown[0] <= 'Z')))
             continue;
         std::string word = shown.substr(0, shown.find(' '));
         bool found = false;
-        for (int d = 3; d <= Count(c, TableFile) && !found; ++d)
-            found = BeginsWith(Text(c, d, TableFile), word);
+        for (int d = 3; d <= Count(c, DataFile::DeviceTable) && !found; ++d)
+            found = BeginsWith(Text(c, d, DataFile::DeviceTable), word);
         if (!found)
-            Report(c, RelatedFile, r,
-                   Quoted(word) + " begins no line of " + Member(c, TableFile) +
+            Report(c, DataFile::Related, r,
+                   Quoted(word) + " begins no line of " + Member(c, DataFile::DeviceTable) +
                        ": Enter on it opens nothing");
     }
 }
 
 void CheckRelatedPage(Checker& c, RelatedState& state, int recordNo, std::string_view name) {
-    if (!Loaded(c, RelatedFile))
+    if (!Loaded(c, DataFile::Related))
         return;
-    RelatedKeys keys = RelatedKeysOf(Text(c, recordNo, TableFile));
+    RelatedKeys keys = RelatedKeysOf(Text(c, recordNo, DataFile::DeviceTable));
     // A mark that is no category has been reported with the line.
     if (keys.Category.size() != 1 || keys.Category[0] < '1' || keys.Category[0] > '8')
         return;
@@ -738,41 +729,41 @@ void CheckRelatedPage(Checker& c, RelatedState& state, int recordNo, std::string
         return;
     Page page;
     for (int section : {first1, first2}) {
-        bool ended = AppendDocument(c, page, RelatedFile, section, 3);
+        bool ended = AppendDocument(c, page, DataFile::Related, section, 3);
         if (!state.CheckedSections.insert(section).second)
             continue;
         if (!ended)
-            Report(c, RelatedFile, section,
-                   "the section " + Quoted(Text(c, section, RelatedFile)) +
+            Report(c, DataFile::Related, section,
+                   "the section " + Quoted(Text(c, section, DataFile::Related)) +
                        " has no end marker; its page runs on to the end of the file");
         CheckPointedDevices(c, section);
     }
     std::string sections =
         "the related page of the sections " + Quoted(keys.Category) + " and " + Quoted(keys.Type);
-    CheckPageLength(c, page, RelatedFile, first1, sections);
+    CheckPageLength(c, page, DataFile::Related, first1, sections);
     // The pointer stands in screen column 5 and reads the device name from column
     // 6: there the page's text begins only when the page is 70 or 71 wide.
     size_t title = std::min<size_t>(22 + name.size(), Limit::PageTitleLength) + 2;
     size_t width = std::max(page.Width, title);
     if (width != 70 && width != 71)
-        Report(c, RelatedFile, first1,
+        Report(c, DataFile::Related, first1,
                sections + " is " + std::to_string(width) +
                    " characters wide; its device pointer needs a width of 70 or 71");
 }
 
 // The related-solutions menu is made of the device's run.
 void CheckRun(Checker& c, const Device& device, RelatedState& state) {
-    DeviceRun run = FindRun(Records(c, TableFile), device.Name);
+    DeviceRun run = FindRun(Records(c, DataFile::DeviceTable), device.Name);
     int first = run.First;
     int last = run.First + run.Length - 1;
     std::string span = "records " + std::to_string(first) + " to " + std::to_string(last);
     for (int r : device.Records)
         if (r > last)
-            Report(c, TableFile, r,
+            Report(c, DataFile::DeviceTable, r,
                    "a line of " + device.Name + " that does not follow its other lines (" + span +
                        "): the related solutions never reach it");
     if (run.Length > run.Items)
-        Report(c, TableFile, first,
+        Report(c, DataFile::DeviceTable, first,
                std::to_string(run.Length) + " lines in a row hold " + device.Name + " (" + span +
                    "); the related-solutions menu holds at most " + std::to_string(MenuItemLimit));
     for (int r = first; r < first + run.Items; ++r)
@@ -780,51 +771,51 @@ void CheckRun(Checker& c, const Device& device, RelatedState& state) {
 }
 
 void CheckOverview(Checker& c, const Device& device, std::set<std::pair<int, int>>& checked) {
-    if (!Loaded(c, FamilyFile))
+    if (!Loaded(c, DataFile::Devices))
         return;
     int recordNo = device.Records.front();
     int entry = 0;
-    for (int m = 1; m <= Count(c, FamilyFile) && entry == 0; ++m)
-        if (BeginsWith(Text(c, m, FamilyFile), device.Name))
+    for (int m = 1; m <= Count(c, DataFile::Devices) && entry == 0; ++m)
+        if (BeginsWith(Text(c, m, DataFile::Devices), device.Name))
             entry = m;
     if (entry == 0) {
-        if (FirstHolding(c, FamilyFile, device.Name) == 0)
-            Report(c, TableFile, recordNo,
-                   "device " + device.Name + " has no entry in " + Member(c, FamilyFile));
+        if (FirstHolding(c, DataFile::Devices, device.Name) == 0)
+            Report(c, DataFile::DeviceTable, recordNo,
+                   "device " + device.Name + " has no entry in " + Member(c, DataFile::Devices));
         else
-            Report(c, TableFile, recordNo,
-                   "device " + device.Name + " has no overview: no record of " + Member(c, FamilyFile) +
+            Report(c, DataFile::DeviceTable, recordNo,
+                   "device " + device.Name + " has no overview: no record of " + Member(c, DataFile::Devices) +
                        " begins with its name");
         return;
     }
-    if (!Loaded(c, MarkersFile))
+    if (!Loaded(c, DataFile::Markers))
         return;
     std::string of = "the overview of " + device.Name;
-    if (entry > Count(c, MarkersFile)) {
-        Report(c, MarkersFile, 0,
-               "no record " + std::to_string(entry) + " for " + of + " (" + Member(c, FamilyFile) +
+    if (entry > Count(c, DataFile::Markers)) {
+        Report(c, DataFile::Markers, 0,
+               "no record " + std::to_string(entry) + " for " + of + " (" + Member(c, DataFile::Devices) +
                    " record " + std::to_string(entry) + ")");
         return;
     }
-    std::string marker = Trimmed(Text(c, entry, MarkersFile));
+    std::string marker = Trimmed(Text(c, entry, DataFile::Markers));
     if (!AllDigits(marker) || marker.size() > 5 || std::stoi(marker) > 0xFFFF) {
-        Report(c, MarkersFile, entry,
-               Quoted(Text(c, entry, MarkersFile)) + " is not a record number (" + of + ")");
+        Report(c, DataFile::Markers, entry,
+               Quoted(Text(c, entry, DataFile::Markers)) + " is not a record number (" + of + ")");
         return;
     }
     int start = std::stoi(marker);
-    int fileNo = device.Name > OverviewSplit ? View2File : View1File;
+    int fileNo = device.Name > OverviewSplit ? DataFile::View2 : DataFile::View1;
     if (!Loaded(c, fileNo))
         return;
     std::string where = Member(c, fileNo) + " record " + std::to_string(start + 1);
     if (start >= Count(c, fileNo)) {
-        Report(c, MarkersFile, entry,
+        Report(c, DataFile::Markers, entry,
                of + " would begin at " + where + ", past the file's last record " +
                    std::to_string(Count(c, fileNo)));
         return;
     }
     if (start > 0 && (Text(c, start, fileNo).empty() || Text(c, start, fileNo)[0] != EndMarkerByte))
-        Report(c, MarkersFile, entry, of + " begins at " + where + ", which does not follow an end marker");
+        Report(c, DataFile::Markers, entry, of + " begins at " + where + ", which does not follow an end marker");
     if (!checked.emplace(fileNo, start).second)
         return;
     Page page;
@@ -838,14 +829,14 @@ void CheckOverview(Checker& c, const Device& device, std::set<std::pair<int, int
 }
 
 void CheckLiterature(Checker& c, const Device& device, std::set<int>& checked) {
-    if (!Loaded(c, XrefFile) || !Loaded(c, LiteratureFile))
+    if (!Loaded(c, DataFile::LiteratureXref) || !Loaded(c, DataFile::LiteratureList))
         return;
-    int entry = FirstHolding(c, XrefFile, device.Name);
+    int entry = FirstHolding(c, DataFile::LiteratureXref, device.Name);
     if (entry == 0 || !checked.insert(entry).second)
         return;
-    const std::string& record = Text(c, entry, XrefFile);
+    const std::string& record = Text(c, entry, DataFile::LiteratureXref);
     if (!BeginsWith(record, device.Name)) {
-        Report(c, XrefFile, entry,
+        Report(c, DataFile::LiteratureXref, entry,
                "the first record holding " + device.Name +
                    " does not begin with it, so its list is read from the wrong place");
         return;
@@ -858,37 +849,37 @@ void CheckLiterature(Checker& c, const Device& device, std::set<int>& checked) {
     }
     items.push_back(list);
     if (items.size() > LiteratureLimit)
-        Report(c, XrefFile, entry,
+        Report(c, DataFile::LiteratureXref, entry,
                std::to_string(items.size()) + " literature items for " + device.Name +
                    "; the literature page holds at most " + std::to_string(LiteratureLimit));
     for (const std::string& item : items) {
         // An empty item (a comma at the end) is an empty line on the page.
         if (item.empty())
             continue;
-        int found = FirstHolding(c, LiteratureFile, item);
+        int found = FirstHolding(c, DataFile::LiteratureList, item);
         std::string shown = item == "Note:" ? "the note item Note:" : "literature number " + Quoted(item);
         if (found == 0) {
-            Report(c, XrefFile, entry,
-                   shown + " has no title: no record of " + Member(c, LiteratureFile) + " holds it");
+            Report(c, DataFile::LiteratureXref, entry,
+                   shown + " has no title: no record of " + Member(c, DataFile::LiteratureList) + " holds it");
             continue;
         }
-        if (!BeginsWith(Text(c, found, LiteratureFile), item)) {
-            Report(c, XrefFile, entry,
-                   shown + " is first found inside " + Member(c, LiteratureFile) + " record " +
+        if (!BeginsWith(Text(c, found, DataFile::LiteratureList), item)) {
+            Report(c, DataFile::LiteratureXref, entry,
+                   shown + " is first found inside " + Member(c, DataFile::LiteratureList) + " record " +
                        std::to_string(found) + ", which does not begin with it");
             continue;
         }
-        std::string title = AfterKey(Text(c, found, LiteratureFile), item.size());
+        std::string title = AfterKey(Text(c, found, DataFile::LiteratureList), item.size());
         if (Trimmed(title).empty()) {
-            Report(c, XrefFile, entry,
-                   shown + " has no title in " + Member(c, LiteratureFile) + " record " +
+            Report(c, DataFile::LiteratureXref, entry,
+                   shown + " has no title in " + Member(c, DataFile::LiteratureList) + " record " +
                        std::to_string(found));
             continue;
         }
         size_t width =
             item == "Note:" ? Visible(title) : Visible(item) + 2 + Visible(title);
         if (width > PageTextWidth)
-            ReportOnce(c, LiteratureFile, found,
+            ReportOnce(c, DataFile::LiteratureList, found,
                        "the literature line of " + item + " takes " + std::to_string(width) +
                            " visible characters; a page line shows at most " + std::to_string(PageTextWidth));
     }
@@ -910,39 +901,39 @@ void CheckDevices(Checker& c, const Table& table) {
 
 const FamilyDocument* FamilyDocumentOf(const Checker& c, std::string_view text) {
     for (const FamilyDocument& document : FamilyDocuments)
-        if (Text(c, document.MsgNo, MessagesFile) == text)
+        if (Text(c, document.MsgNo, DataFile::Messages) == text)
             return &document;
     return nullptr;
 }
 
 void CheckFamilies(Checker& c, std::set<int>& seenMessages) {
-    if (!Loaded(c, FamilyFile) || !Loaded(c, MessagesFile))
+    if (!Loaded(c, DataFile::Devices) || !Loaded(c, DataFile::Messages))
         return;
     for (size_t i = 0; i < std::size(FamilyDocuments); ++i)
         for (size_t j = 0; j < i; ++j) {
-            const std::string& text = Text(c, FamilyDocuments[i].MsgNo, MessagesFile);
-            if (!text.empty() && text == Text(c, FamilyDocuments[j].MsgNo, MessagesFile)) {
-                Report(c, MessagesFile, FamilyDocuments[i].MsgNo,
+            const std::string& text = Text(c, FamilyDocuments[i].MsgNo, DataFile::Messages);
+            if (!text.empty() && text == Text(c, FamilyDocuments[j].MsgNo, DataFile::Messages)) {
+                Report(c, DataFile::Messages, FamilyDocuments[i].MsgNo,
                        "the same text as message " + std::to_string(FamilyDocuments[j].MsgNo) + ", so " +
                            Member(c, FamilyDocuments[i].File) + " is never shown");
                 break;
             }
         }
     size_t entries = 0;
-    for (int m = 1; m <= Count(c, FamilyFile); ++m) {
-        const std::string& record = Text(c, m, FamilyFile);
+    for (int m = 1; m <= Count(c, DataFile::Devices); ++m) {
+        const std::string& record = Text(c, m, DataFile::Devices);
         size_t mark = record.find('~');
         if (mark == std::string::npos)
             continue;
         if (++entries == MenuItemLimit + 1)
-            Report(c, FamilyFile, m,
+            Report(c, DataFile::Devices, m,
                    "family entry " + std::to_string(entries) + "; the family menu holds at most " +
                        std::to_string(MenuItemLimit));
         std::string name = record.substr(0, mark);
         if (name.empty())
-            Report(c, FamilyFile, m, "a family entry without a name before its \"~\"");
+            Report(c, DataFile::Devices, m, "a family entry without a name before its \"~\"");
         else if (name.size() > MenuTextWidth)
-            Report(c, FamilyFile, m,
+            Report(c, DataFile::Devices, m,
                    "family name of " + std::to_string(name.size()) +
                        " characters; a menu box fits the screen only for " + std::to_string(MenuTextWidth));
         std::string rest = record.substr(mark + 1);
@@ -951,26 +942,26 @@ void CheckFamilies(Checker& c, std::set<int>& seenMessages) {
             size_t comma = rest.find(',');
             std::string whole = rest.substr(0, comma);
             if (whole.size() > 2)
-                Report(c, FamilyFile, m,
+                Report(c, DataFile::Devices, m,
                        "list element " + Quoted(whole) + ": only its first two characters count");
             elements.push_back(
                 rest.substr(0, std::min<size_t>(2, comma == std::string::npos ? rest.size() : comma + 1)));
             rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
         } while (!rest.empty());
         if (elements.size() > MenuItemLimit)
-            Report(c, FamilyFile, m,
+            Report(c, DataFile::Devices, m,
                    std::to_string(elements.size()) + " family documents listed; a menu holds at most " +
                        std::to_string(MenuItemLimit));
         for (const std::string& element : elements) {
             if (!AllDigits(element)) {
-                Report(c, FamilyFile, m,
+                Report(c, DataFile::Devices, m,
                        "list element " + Quoted(element) + " is not a two-digit message number");
                 continue;
             }
             int messageNo = std::stoi(element);
-            const std::string& text = Text(c, messageNo, MessagesFile);
+            const std::string& text = Text(c, messageNo, DataFile::Messages);
             if (text.empty() || !FamilyDocumentOf(c, text))
-                Report(c, FamilyFile, m,
+                Report(c, DataFile::Devices, m,
                        "list element " + element + " names message " + std::to_string(messageNo) + " (" +
                            Quoted(text) + "), which is no family document");
             else
@@ -982,16 +973,16 @@ void CheckFamilies(Checker& c, std::set<int>& seenMessages) {
 // ---------------------------------------------------------------- request form and logo
 
 void CheckRequestForm(Checker& c) {
-    if (!Loaded(c, RequestFormFile))
+    if (!Loaded(c, DataFile::LiteratureRequest))
         return;
     std::string stamp = std::string("Version ") + ToolVersion;
-    if (Count(c, RequestFormFile) < VersionRecord)
-        Report(c, RequestFormFile, 0,
-               std::to_string(Count(c, RequestFormFile)) +
+    if (Count(c, DataFile::LiteratureRequest) < VersionRecord)
+        Report(c, DataFile::LiteratureRequest, 0,
+               std::to_string(Count(c, DataFile::LiteratureRequest)) +
                    " records; the program prints its version into record " + std::to_string(VersionRecord));
-    else if (Text(c, VersionRecord, RequestFormFile).size() < stamp.size())
-        Report(c, RequestFormFile, VersionRecord,
-               std::to_string(Text(c, VersionRecord, RequestFormFile).size()) + " characters; the stamp " +
+    else if (Text(c, VersionRecord, DataFile::LiteratureRequest).size() < stamp.size())
+        Report(c, DataFile::LiteratureRequest, VersionRecord,
+               std::to_string(Text(c, VersionRecord, DataFile::LiteratureRequest).size()) + " characters; the stamp " +
                    Quoted(stamp) + " needs " + std::to_string(stamp.size()));
 }
 
