@@ -565,10 +565,9 @@ struct ListRow {
 };
 
 // The columns the list shows with each column group: the first, then the group's.
-// With one group the text after the last column is a column too, as wide as the
-// longest row makes it.
-std::vector<std::vector<size_t>> ShownColumns(const Table& table, size_t longest) {
-    std::vector<int> ends = GroupEnds(table.Layout.ColumnStart, static_cast<int>(longest));
+// With one group the text after the last column is a column too.
+std::vector<std::vector<size_t>> ShownColumns(const Table& table) {
+    std::vector<int> ends = GroupEnds(table.Layout.ColumnStart);
     std::vector<std::vector<size_t>> groups;
     for (size_t g = 1; g < ends.size(); ++g) {
         std::vector<size_t> shown{1};
@@ -587,10 +586,7 @@ std::string ListCell(const Table& table, std::string_view row, size_t column) {
 }
 
 void CheckListPages(Checker& c, const Table& table, int category, const std::vector<ListRow>& rows) {
-    size_t longest = std::max(table.Layout.Heading1.size(), table.Heading2.size());
-    for (const ListRow& row : rows)
-        longest = std::max(longest, row.Text.size());
-    auto groups = ShownColumns(table, longest);
+    auto groups = ShownColumns(table);
     for (size_t first = 0; first < rows.size(); first += ListPageRows) {
         size_t most = 0;
         for (const auto& shown : groups) {
@@ -1061,6 +1057,16 @@ std::vector<std::string> CheckCatalog(std::span<const uint8_t> archive, std::str
     CheckRequestForm(c);
     CheckLogo(c, archive, archiveName);
     return c.Lines;
+}
+
+std::vector<std::vector<std::string>> CheckedRecords(std::span<const uint8_t> archive,
+                                                     std::string_view archiveName) {
+    Checker c;
+    LoadMembers(c, archive, archiveName);
+    std::vector<std::vector<std::string>> records;
+    for (const LoadedFile& file : c.Files)
+        records.push_back(file.Loaded ? file.Records : std::vector<std::string>{});
+    return records;
 }
 
 int RunCheck(const std::string& archivePath, std::ostream& out) {

@@ -62,17 +62,17 @@ std::string GetField(const ColumnStarts& starts, std::string_view text, int colu
 }
 
 // Mended: a heading may need any number of column groups.
-std::vector<int> GroupEnds(const ColumnStarts& starts, int longestRow) {
+std::vector<int> GroupEnds(const ColumnStarts& starts) {
+    // Only columns that end in a "~" are ever measured.
+    auto width = [&](int column) { return StartOf(starts, column + 1) - StartOf(starts, column); };
     std::vector<int> ends{1};
     int i = 1;
     while (StartOf(starts, i + 1) != 0) {
         ++i;
-        int w = ColumnWidth(starts, 1, longestRow);
-        int d = ColumnWidth(starts, i, longestRow);
-        while (w + d <= Limit::GroupWidth && StartOf(starts, i + 1) != 0) {
-            w += d;
+        int w = width(1);
+        while (StartOf(starts, i + 1) != 0 && w + width(i) <= Limit::GroupWidth) {
+            w += width(i);
             ++i;
-            d = ColumnWidth(starts, i, longestRow);
         }
         ends.push_back(i);
     }

@@ -38,6 +38,7 @@ int ColumnWidth(const ColumnStarts& starts, int column, int longestRow);
 // no column here.
 std::string GetField(const ColumnStarts& starts, std::string_view text, int column);
 // The column groups of a device list: entry 0 is 1, entry g the last column of group g.
-std::vector<int> GroupEnds(const ColumnStarts& starts, int longestRow);
+// The width of the text after the last "~" never counts: it is the last column.
+std::vector<int> GroupEnds(const ColumnStarts& starts);
 
 }  // namespace km3

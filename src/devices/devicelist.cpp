@@ -253,7 +253,7 @@ void SelectCategory(uint8_t file, std::string_view mark) {
 }
 
 void GroupColumns() {
-    GroupEnd = GroupEnds(ColumnStart, LongestRow());
+    GroupEnd = GroupEnds(ColumnStart);
     GroupCount = static_cast<int>(GroupEnd.size()) - 1;
 }
 

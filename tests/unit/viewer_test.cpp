@@ -174,6 +174,27 @@ TEST(Documents, HeadingBlocksAndPageHeights) {
     }
 }
 
+// A second document continues the page: its lines follow the first one's, and the
+// page counts them all when it takes a line more than a screen page as one page.
+TEST(Documents, ASecondDocumentContinuesThePage) {
+    std::vector<std::string> records = Records(7, "A");
+    records.push_back("\x13");
+    for (auto& r : Records(7, "B"))
+        records.push_back(r);
+    test::LoadTextDisk("two-documents", {{5, records}});
+    TextPage page = CreatePage("t");
+    uint16_t next = 1;
+    AppendDocument(page, 5, next, 0, 0);
+    AppendDocument(page, 5, next, 8, 0);
+    EXPECT_EQ(page.LineCount, 14);
+    EXPECT_EQ(page.PageHeight, 14);
+    EXPECT_EQ(PageLine(page, 7), "A7");
+    EXPECT_EQ(PageLine(page, 8), "B1");
+    EXPECT_EQ(DocFirst, 9);
+    EXPECT_EQ(page.Documents, (std::vector<std::pair<uint8_t, uint16_t>>{{5, 1}, {5, 9}}));
+    ReleasePage(page);
+}
+
 TEST(Documents, EndsAtTheMarkerOrTheLastRecord) {
     test::LoadTextDisk("ends", {{4, {"\x13", "after"}}, {5, {"a", "\x13more", "b"}}, {13, {"one", "two"}}});
     struct Case { uint8_t file; uint16_t after; uint16_t lines; };
