@@ -44,9 +44,9 @@ struct DocumentDef {
 
 // The documents the menus open; the family documents follow them.
 const DocumentDef Documents[] = {
-    {DataFile::AboutKm, 1, 0},      {DataFile::NewProducts, 1, 0},  {DataFile::CopyNote, 1, 0},
+    {DataFile::AboutKm, 1, 0},        {DataFile::NewProducts, 1, 0},  {DataFile::CopyNote, 1, 0},
     {DataFile::LiteratureList, 2, 1}, {DataFile::Subscription, 1, 0}, {DataFile::Bbs, 1, 0},
-    {DataFile::Naso, 1, 1},         {DataFile::Nad, 1, 1},          {DataFile::Iso, 1, 1},
+    {DataFile::Naso, 1, 1},           {DataFile::Nad, 1, 1},          {DataFile::Iso, 1, 1},
 };
 
 // Records
@@ -68,7 +68,7 @@ struct Table {
     TableLayout Layout;
     std::string Heading2;
     size_t Columns = 0;   // the columns that end in a "~", at most 14
-    int LastLine = 0;   // the last device line: the table's last record is a trailer
+    int LastLine = 0;     // the last device line: the table's last record is a trailer
 };
 
 struct Page {
@@ -289,7 +289,8 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
     }
     if (Loaded(c, DataFile::DeviceTable) && Count(c, DataFile::DeviceTable) > Limit::DeviceLines)
         Report(c, DataFile::DeviceTable, 0,
-               std::to_string(Count(c, DataFile::DeviceTable)) + " records; the program stops at start-up with more than " +
+               std::to_string(Count(c, DataFile::DeviceTable)) +
+                   " records; the program stops at start-up with more than " +
                    std::to_string(Limit::DeviceLines));
     if (Loaded(c, DataFile::Messages) && Count(c, DataFile::Messages) < Limit::MessagesUsed)
         Report(c, DataFile::Messages, 0,
@@ -393,7 +394,8 @@ std::string Field(const Table& table, std::string_view row, size_t column) {
 
 // A specifications row's caption: both heading rows, without a last blank.
 std::string Caption(const Table& table, size_t column) {
-    std::string label = Field(table, table.Layout.Heading1, column) + " " + Field(table, table.Heading2, column);
+    std::string label =
+        Field(table, table.Layout.Heading1, column) + " " + Field(table, table.Heading2, column);
     if (label.back() == ' ')
         label.pop_back();
     return label;
@@ -497,16 +499,19 @@ void CheckDeviceLine(Checker& c, const Table& table, int recordNo, std::set<char
     } else {
         char digit = p + 1 < raw.size() ? raw[p + 1] : '\0';
         if (digit >= '0' && digit <= '9' && (digit < '1' || digit > '8'))
-            Report(c, DataFile::DeviceTable, recordNo, "category mark ~" + std::string(1, digit) + " outside 1 to 8");
+            Report(c, DataFile::DeviceTable, recordNo,
+                   "category mark ~" + std::string(1, digit) + " outside 1 to 8");
         else if (digit == '\0')
-            Report(c, DataFile::DeviceTable, recordNo, "no category mark: the line ends with its first \"~\"");
+            Report(c, DataFile::DeviceTable, recordNo,
+                   "no category mark: the line ends with its first \"~\"");
         else if (digit < '1' || digit > '8')
             Report(c, DataFile::DeviceTable, recordNo,
                    "no category mark: the first \"~\" is followed by " + Quoted(raw.substr(p + 1, 1)));
         else if (p + 1 > ColumnEnd(table, 1))
             Report(c, DataFile::DeviceTable, recordNo,
                    "the category mark at position " + std::to_string(p + 1) +
-                       " lies past column 1 (positions 1 to " + std::to_string(ColumnEnd(table, 1) + 1) + ")");
+                       " lies past column 1 (positions 1 to " + std::to_string(ColumnEnd(table, 1) + 1) +
+                       ")");
         if (digit >= '0' && digit <= '9')
             row = Blanked(raw, p);
     }
@@ -519,7 +524,8 @@ bool ReadTableLayout(Checker& c, Table& table) {
         return false;
     if (Count(c, DataFile::DeviceTable) < 2) {
         Report(c, DataFile::DeviceTable, 0,
-               std::to_string(Count(c, DataFile::DeviceTable)) + " records; the table needs its two heading rows");
+               std::to_string(Count(c, DataFile::DeviceTable)) +
+                   " records; the table needs its two heading rows");
         return false;
     }
     table.Layout = LayOutTable(Text(c, 1, DataFile::DeviceTable));
@@ -621,8 +627,8 @@ void CheckCategories(Checker& c, const Table& table) {
         if (rows.size() > ListRowLimit)
             Report(c, DataFile::DeviceTable, rows[ListRowLimit].Record,
                    "line " + std::to_string(ListRowLimit + 1) + " of category " + std::to_string(category) +
-                       " (" + Text(c, Msg::CategoryName(category), DataFile::Messages) + "); a device list holds at most " +
-                       std::to_string(ListRowLimit));
+                       " (" + Text(c, Msg::CategoryName(category), DataFile::Messages) +
+                       "); a device list holds at most " + std::to_string(ListRowLimit));
         CheckListPages(c, table, category, rows);
     }
 }
@@ -688,7 +694,8 @@ int SectionFor(Checker& c, RelatedState& state, int recordNo, const std::string&
     int section = FindSection(Records(c, DataFile::Related), key);
     if (section == 0 && state.MissingKeys.insert(key).second)
         Report(c, DataFile::DeviceTable, recordNo,
-               "related key " + Quoted(key) + " (" + what + ") has no section in " + Member(c, DataFile::Related));
+               "related key " + Quoted(key) + " (" + what + ") has no section in " +
+                   Member(c, DataFile::Related));
     return section;
 }
 
@@ -780,8 +787,8 @@ void CheckOverview(Checker& c, const Device& device, std::set<std::pair<int, int
                    "device " + device.Name + " has no entry in " + Member(c, DataFile::Devices));
         else
             Report(c, DataFile::DeviceTable, recordNo,
-                   "device " + device.Name + " has no overview: no record of " + Member(c, DataFile::Devices) +
-                       " begins with its name");
+                   "device " + device.Name + " has no overview: no record of " +
+                       Member(c, DataFile::Devices) + " begins with its name");
         return;
     }
     if (!Loaded(c, DataFile::Markers))
@@ -811,7 +818,8 @@ void CheckOverview(Checker& c, const Device& device, std::set<std::pair<int, int
         return;
     }
     if (start > 0 && (Text(c, start, fileNo).empty() || Text(c, start, fileNo)[0] != EndMarkerByte))
-        Report(c, DataFile::Markers, entry, of + " begins at " + where + ", which does not follow an end marker");
+        Report(c, DataFile::Markers, entry,
+               of + " begins at " + where + ", which does not follow an end marker");
     if (!checked.emplace(fileNo, start).second)
         return;
     Page page;
@@ -856,7 +864,8 @@ void CheckLiterature(Checker& c, const Device& device, std::set<int>& checked) {
         std::string shown = item == "Note:" ? "the note item Note:" : "literature number " + Quoted(item);
         if (found == 0) {
             Report(c, DataFile::LiteratureXref, entry,
-                   shown + " has no title: no record of " + Member(c, DataFile::LiteratureList) + " holds it");
+                   shown + " has no title: no record of " + Member(c, DataFile::LiteratureList) +
+                       " holds it");
             continue;
         }
         if (!BeginsWith(Text(c, found, DataFile::LiteratureList), item)) {
@@ -872,8 +881,7 @@ void CheckLiterature(Checker& c, const Device& device, std::set<int>& checked) {
                        std::to_string(found));
             continue;
         }
-        size_t width =
-            item == "Note:" ? Visible(title) : Visible(item) + 2 + Visible(title);
+        size_t width = item == "Note:" ? Visible(title) : Visible(item) + 2 + Visible(title);
         if (width > PageTextWidth)
             ReportOnce(c, DataFile::LiteratureList, found,
                        "the literature line of " + item + " takes " + std::to_string(width) +
@@ -978,8 +986,8 @@ void CheckRequestForm(Checker& c) {
                    " records; the program prints its version into record " + std::to_string(VersionRecord));
     else if (Text(c, VersionRecord, DataFile::LiteratureRequest).size() < stamp.size())
         Report(c, DataFile::LiteratureRequest, VersionRecord,
-               std::to_string(Text(c, VersionRecord, DataFile::LiteratureRequest).size()) + " characters; the stamp " +
-                   Quoted(stamp) + " needs " + std::to_string(stamp.size()));
+               std::to_string(Text(c, VersionRecord, DataFile::LiteratureRequest).size()) +
+                   " characters; the stamp " + Quoted(stamp) + " needs " + std::to_string(stamp.size()));
 }
 
 // Decodes the codes as the program does, into a buffer of the video memory's size.
@@ -996,7 +1004,8 @@ void CheckLogoCodes(Checker& c, std::span<const uint8_t> member) {
         return;
     }
     if (decoding.End == LogoEnd::MemberEnd) {
-        c.Lines.push_back(name + ": its head counts " + std::to_string(codeBytes) + " code bytes, but it holds " +
+        c.Lines.push_back(name + ": its head counts " + std::to_string(codeBytes) +
+                          " code bytes, but it holds " +
                           std::to_string(member.size() - LogoFormat::HeadSize) + ": the picture is cut");
         return;
     }

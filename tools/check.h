@@ -30,4 +30,4 @@ int RunCheck(const std::string& archivePath, std::ostream& out);
 std::vector<std::vector<std::string>> CheckedRecords(std::span<const uint8_t> archive,
                                                      std::string_view archiveName);
 
-}
+}   // namespace km3

@@ -42,4 +42,4 @@ LogoPicture ReadPng(std::span<const uint8_t> bytes, std::string_view fileName);
 // One-bit greyscale, lit pixels white: the same bytes that km3 --logo writes.
 std::vector<uint8_t> WritePng(const LogoPicture& picture);
 
-}
+}   // namespace km3

@@ -79,7 +79,7 @@ LogoDecoding DrawLogoCodes(std::span<const uint8_t> member, uint16_t codeCount, 
                 if (codesLeft == 0)
                     result.CountWrapped = true;
                 if (pos >= member.size())
-                    return ended(LogoEnd::MemberEnd);   // the second byte of a long run lies beyond the member
+                    return ended(LogoEnd::MemberEnd);   // its second byte lies beyond the member
                 length = (length << 8) | member[pos++];
                 --codesLeft;
                 ++result.CodeBytes;

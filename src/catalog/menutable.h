@@ -14,8 +14,8 @@ namespace km3 {
 
 // Records
 struct FixedMenu {
-    uint16_t Title = 0;                              // 0: the title is set at run time
-    std::array<uint16_t, Limit::MenuItems> Items{};  // item k is Items[k - 1]; ended by the first 0
+    uint16_t Title = 0;                               // 0: the title is set at run time
+    std::array<uint16_t, Limit::MenuItems> Items{};   // item k is Items[k - 1]; ended by the first 0
 };
 
 struct FamilyDocument {
@@ -28,14 +28,15 @@ struct FamilyDocument {
 // The device page's menu gets its fifth item, message 60, when the device has a family menu.
 inline constexpr std::array<FixedMenu, MenuId::Count + 1> FixedMenus = {{
     {},
-    {Msg::CatalogueTitle, {Msg::About, Msg::NewProducts, Msg::Categories, Msg::DeviceSearch, Msg::PartialSearch}},
+    {Msg::CatalogueTitle,
+     {Msg::About, Msg::NewProducts, Msg::Categories, Msg::DeviceSearch, Msg::PartialSearch}},
     {Msg::ServicesTitle, {Msg::PrinterSetup, Msg::FamilyTables, Msg::SalesOffices, 9, 10, 11, 12, 13, 14}},
     {Msg::ColorSchemesTitle, {20, 21, 22, 23, 24, 25, 26, 27, 28, 29}},
     {Msg::PrinterTypeTitle, {31, 32, 33}},
     {0, {15, 16, 17, 18}},
     {Msg::CategoriesTitle,
-     {Msg::CategoryName(1), Msg::CategoryName(2), Msg::CategoryName(3), Msg::CategoryName(4), Msg::CategoryName(5),
-      Msg::CategoryName(6), Msg::CategoryName(7), Msg::CategoryName(8)}},
+     {Msg::CategoryName(1), Msg::CategoryName(2), Msg::CategoryName(3), Msg::CategoryName(4),
+      Msg::CategoryName(5), Msg::CategoryName(6), Msg::CategoryName(7), Msg::CategoryName(8)}},
     {},
     {},
     {},

@@ -226,7 +226,9 @@ FileRecords LoadedRecords(uint8_t fileNo) {
     file.FileNo = fileNo;
     file.Count = TextCount(fileNo);
     file.Text = [fileNo, count = file.Count](int recordNo) {
-        return recordNo >= 1 && recordNo <= count ? GetText(static_cast<uint16_t>(recordNo), fileNo) : std::string();
+        if (recordNo < 1 || recordNo > count)
+            return std::string();
+        return GetText(static_cast<uint16_t>(recordNo), fileNo);
     };
     return file;
 }

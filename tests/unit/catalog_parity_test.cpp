@@ -25,7 +25,6 @@
 #include "logo/logo.h"
 #include "logocodec.h"
 #include "menus/menus.h"
-#include "platform/graphics.h"
 #include "testsupport.h"
 #include "texts/texts.h"
 #include "verbs.h"
@@ -39,11 +38,20 @@ using Files = std::vector<std::vector<std::string>>;   // the checker's records,
 constexpr int64_t Memory = 64'000'000;   // the limit catalogue does not fit 640 KB
 
 // The fixtures that load; the others stop the program at start-up.
+const std::string FixturesDir = std::string(KM3_SOURCE_DIR) + "/tests/fixtures/";
 const char* const LoadingFixtures[] = {
-    "broken-base",          "broken-device-line-without-mark", "broken-device-table-empty",
-    "broken-dictionary-no-words", "broken-family-without-messages", "broken-heading-15-columns",
-    "broken-literature-without-title", "broken-logo-bad-signature", "broken-logo-cut-head",
-    "broken-marker-past-overview", "broken-record-too-long", "broken-related-without-section",
+    "broken-base",
+    "broken-device-line-without-mark",
+    "broken-device-table-empty",
+    "broken-dictionary-no-words",
+    "broken-family-without-messages",
+    "broken-heading-15-columns",
+    "broken-literature-without-title",
+    "broken-logo-bad-signature",
+    "broken-logo-cut-head",
+    "broken-marker-past-overview",
+    "broken-record-too-long",
+    "broken-related-without-section",
     "broken-word-past-dictionary",
 };
 
@@ -62,7 +70,7 @@ std::vector<std::pair<std::string, std::string>> Catalogues() {
     GenerateCatalogue(limitSources, DefaultGenerateSeed);
     catalogues.emplace_back("limit", BuiltFrom("limit", limitSources));
     for (const char* fixture : LoadingFixtures)
-        catalogues.emplace_back(fixture, BuiltFrom(fixture, std::string(KM3_SOURCE_DIR) + "/tests/fixtures/" + fixture));
+        catalogues.emplace_back(fixture, BuiltFrom(fixture, FixturesDir + fixture));
     return catalogues;
 }
 
@@ -183,15 +191,6 @@ void ExpectSameRuns(const Files& files) {
     }
 }
 
-LogoPicture PictureOnScreen() {
-    LogoPicture picture(LogoPixelCount, 0);
-    for (int row = 0; row < LogoHeight; ++row)
-        for (int col = 0; col < LogoWidth; ++col)
-            picture[static_cast<size_t>(row * LogoWidth + col)] =
-                (GraphicsMemory()[GraphicsRowOffset(row) + static_cast<size_t>(col / 8)] >> (7 - col % 8)) & 1;
-    return picture;
-}
-
 void ExpectSameLogo(std::span<const uint8_t> archive) {
     ArchiveDirectory directory = ReadArchiveDirectory(archive, "KM3.DAT");
     std::span<const uint8_t> member =
@@ -200,8 +199,8 @@ void ExpectSameLogo(std::span<const uint8_t> archive) {
     DecodeLogo(member.size() >= 2 ? static_cast<uint16_t>(member[0] | member[1] << 8) : 0,
                {LogoData.Data(), LogoData.Size()});
     // The checker refuses a member shorter than its head; the program leaves the screen dark.
-    LogoPicture checked = member.size() < LogoFormat::HeadSize ? LogoPicture(LogoPixelCount, 0) : DecodeLogo(member);
-    EXPECT_EQ(PictureOnScreen(), checked);
+    bool headless = member.size() < LogoFormat::HeadSize;
+    EXPECT_EQ(test::GraphicsPicture(), headless ? LogoPicture(LogoPixelCount, 0) : DecodeLogo(member));
 }
 
 TEST(CatalogParity, ProgramAndCheckerReadTheSameCatalogue) {

@@ -145,31 +145,34 @@ std::vector<int> Cat(std::initializer_list<std::vector<int>> parts) {
 
 std::vector<DocumentCase> DocumentCases() {
     return {
-        {"a 40-record document with a heading line in a long file", 4, Joined({Numbered(40, "L"), {End}}), 0, 1,
-         {}, Cat({Range(1, 18), {1}, Range(19, 35), {1}, Range(36, 40)}), 41, {18, 42}},
-        {"14 lines in 15 records show as one page", 5, Joined({Numbered(14, "S"), {End}}), 0, 0, {}, Range(1, 14),
-         15, {14, 14}},
-        {"19 lines in a long file show as one page", 6, Joined({Numbered(19, "N"), {End}}), 0, 0, {},
-         Range(1, 19), 20, {19, 19}},
-        {"an overview keeps its height", 2, Joined({Numbered(19, "N"), {End}}), 0, 0, {}, Range(1, 19), 20,
-         {18, 19}},
+        {"a 40-record document with a heading line in a long file",
+         4, Joined({Numbered(40, "L"), {End}}), 0, 1, {},
+         Cat({Range(1, 18), {1}, Range(19, 35), {1}, Range(36, 40)}), 41, {18, 42}},
+        {"14 lines in 15 records show as one page",
+         5, Joined({Numbered(14, "S"), {End}}), 0, 0, {}, Range(1, 14), 15, {14, 14}},
+        {"19 lines in a long file show as one page",
+         6, Joined({Numbered(19, "N"), {End}}), 0, 0, {}, Range(1, 19), 20, {19, 19}},
+        {"an overview keeps its height",
+         2, Joined({Numbered(19, "N"), {End}}), 0, 0, {}, Range(1, 19), 20, {18, 19}},
         // Page 2 starts without the heading after the first toggle; the second toggle
         // brings it back; the empty record after it is a line.
-        {"toggles switch the heading off and on", 17,
-         Joined({Numbered(18, "T"), {Toggle}, Numbered(18, "U"), {Toggle, ""}, Numbered(20, "V")}), 0, 1, {},
-         Cat({Range(1, 18), Range(20, 37), {1}, Range(39, 55), {1}, Range(56, 59)}), 0, {18, 59}},
-        {"a document that ends exactly at a page's end gets no heading page", 4,
-         Joined({Numbered(35, "P"), {End}}), 0, 1, {}, Cat({Range(1, 18), {1}, Range(19, 35)}), 36, {18, 36}},
-        {"an end marker with more text still ends it", 13, {"a", End + "more", "b"}, 0, 0, {}, {1}, 2, {13, 1}},
+        {"toggles switch the heading off and on",
+         17, Joined({Numbered(18, "T"), {Toggle}, Numbered(18, "U"), {Toggle, ""}, Numbered(20, "V")}),
+         0, 1, {}, Cat({Range(1, 18), Range(20, 37), {1}, Range(39, 55), {1}, Range(56, 59)}), 0, {18, 59}},
+        {"a document that ends exactly at a page's end gets no heading page",
+         4, Joined({Numbered(35, "P"), {End}}), 0, 1, {},
+         Cat({Range(1, 18), {1}, Range(19, 35)}), 36, {18, 36}},
+        {"an end marker with more text still ends it",
+         13, {"a", End + "more", "b"}, 0, 0, {}, {1}, 2, {13, 1}},
         {"an end marker first: no lines", 13, {End, "after"}, 0, 0, {}, {}, 1, {13, 0}},
         {"a document runs to the file's end", 13, {"one", "two"}, 0, 0, {}, {1, 2}, 0, {13, 2}},
         {"after the last record: empty", 13, {"one", "two"}, 2, 0, {}, {}, 0, {13, 0}},
         {"far past the last record: empty", 13, {"one", "two"}, 60000, 0, {}, {}, 0, {13, 0}},
-        {"a second document counts the first one's lines", 5, Joined({Numbered(7, "A"), {End}, Numbered(7, "B")}),
-         8, 0, {13, 7}, Range(9, 15), 0, {14, 14}},
-        {"a section after its key, with three heading lines", 14,
-         Joined({{"KEY"}, Numbered(20, "R"), {End}}), 1, 3, {}, Cat({Range(2, 19), {2, 3, 4}, Range(20, 21)}), 22,
-         {18, 23}},
+        {"a second document counts the first one's lines",
+         5, Joined({Numbered(7, "A"), {End}, Numbered(7, "B")}), 8, 0, {13, 7}, Range(9, 15), 0, {14, 14}},
+        {"a section after its key, with three heading lines",
+         14, Joined({{"KEY"}, Numbered(20, "R"), {End}}), 1, 3, {},
+         Cat({Range(2, 19), {2, 3, 4}, Range(20, 21)}), 22, {18, 23}},
     };
 }
 
@@ -177,7 +180,8 @@ TEST(CatalogDocuments, PagesAsTheViewerShowsThem) {
     for (const auto& c : DocumentCases()) {
         SCOPED_TRACE(c.name);
         PageShape shape = c.shapeBefore;
-        DocumentLines document = LayOutDocument(RecordsOf(c.fileNo, c.records), c.after, c.headingLines, shape);
+        FileRecords records = RecordsOf(c.fileNo, c.records);
+        DocumentLines document = LayOutDocument(records, c.after, c.headingLines, shape);
         EXPECT_EQ(document.Records, c.lines);
         ASSERT_EQ(document.Texts.size(), c.lines.size());
         for (size_t i = 0; i < c.lines.size(); ++i)
@@ -191,9 +195,10 @@ TEST(CatalogDocuments, PagesAsTheViewerShowsThem) {
 // ---------------------------------------------------------------- related solutions
 
 TEST(CatalogRelated, FindsTheRun) {
-    const Texts table = Joined({{"Device ~", "Number", "KA10~1 ROM", "KB20~2 RAM", "KB20~3 RAM", "KB200~4 RAM",
-                                 "KZ90~2 ROM", "KB20~5 RAM"},
-                                std::vector<std::string>(15, "KC30~1 ROM"), {"~0"}});
+    const Texts table = Joined({{"Device ~", "Number", "KA10~1 ROM", "KB20~2 RAM", "KB20~3 RAM"},
+                                {"KB200~4 RAM", "KZ90~2 ROM", "KB20~5 RAM"},
+                                Texts(15, "KC30~1 ROM"),
+                                {"~0"}});
     struct Case { std::string name; DeviceRun run; };
     const Case cases[] = {
         {"KA10", {3, 1, 1}},
@@ -285,15 +290,15 @@ TEST(CatalogLogo, TellsHowTheDecodingEnded) {
     const Case cases[] = {
         {"a literal and a short run", LogoMember(2, {0x81, 0x45}), LogoEnd::CountUsed, 2, 12, 6, false},
         {"bytes after the codes", LogoMember(2, {0x81, 0x45, 0x81}), LogoEnd::CountUsed, 2, 12, 6, false},
-        {"a count of 0 reads to the member's end", LogoMember(0, Rows(2, LitRow)), LogoEnd::MemberEnd, 4, 1280,
-         8, false},
+        {"a count of 0 reads to the member's end",
+         LogoMember(0, Rows(2, LitRow)), LogoEnd::MemberEnd, 4, 1280, 8, false},
         {"a count past the codes", LogoMember(1000, LitRow), LogoEnd::MemberEnd, 2, 640, 6, false},
-        {"a long run cut by the member's end", LogoMember(4, {0x62, 0x80, 0x62}), LogoEnd::MemberEnd, 3, 640, 7,
-         false},
+        {"a long run cut by the member's end",
+         LogoMember(4, {0x62, 0x80, 0x62}), LogoEnd::MemberEnd, 3, 640, 7, false},
         {"the count runs out on a long run's first byte", LogoMember(3, {0x62, 0x80, 0x62, 0x80}),
          LogoEnd::MemberEnd, 4, 1280, 8, true},
-        {"a run that reaches offset 16,000 ends it", LogoMember(400, Rows(200, LitRow)), LogoEnd::RunStop, 392,
-         195 * 640 + 48 * 8, 396, false},
+        {"a run that reaches offset 16,000 ends it",
+         LogoMember(400, Rows(200, LitRow)), LogoEnd::RunStop, 392, 195 * 640 + 48 * 8, 396, false},
         {"a run count of 0 is 65,536 pixels", LogoMember(1, {0x40}), LogoEnd::CountUsed, 1, 65536, 5, false},
         {"a wrong signature", LogoMember(2, LitRow, 0xCC04), LogoEnd::Dark, 0, 0, 0, false},
         {"a member shorter than its head", Bytes{0x02, 0x00, 0x04}, LogoEnd::Dark, 0, 0, 0, false},
