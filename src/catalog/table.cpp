@@ -34,7 +34,7 @@ int ColumnCount(const ColumnStarts& starts) {
     return columns;
 }
 
-int ColumnWidth(const ColumnStarts& starts, int column, int longestRow) {
+int ColumnWidth(const ColumnStarts& starts, int column, std::span<const std::string> rows) {
     int start = StartOf(starts, column);
     if (start == 0)
         return 0;
@@ -43,7 +43,10 @@ int ColumnWidth(const ColumnStarts& starts, int column, int longestRow) {
         return next - start;
     // Mended: the text after the last "~" ends where the longest row ends, instead
     // of running 256 positions on.
-    return std::max(longestRow - start + 1, 0);
+    size_t longest = 0;
+    for (const std::string& row : rows)
+        longest = std::max(longest, row.size());
+    return std::max(static_cast<int>(longest) - start + 1, 0);
 }
 
 std::string GetField(const ColumnStarts& starts, std::string_view text, int column) {

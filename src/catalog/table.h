@@ -7,6 +7,7 @@
 // about 60 characters with it.
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +32,9 @@ struct TableLayout {
 TableLayout LayOutTable(std::string_view headingRow1);
 // The columns that end in a "~" of the heading row: 0 to 14.
 int ColumnCount(const ColumnStarts& starts);
-// The width of column k; the text after the last "~" ends where the longest row of
-// the list ends. 0 for a column that does not exist.
-int ColumnWidth(const ColumnStarts& starts, int column, int longestRow);
+// The width of column k in a list of these rows: the text after the last "~" ends
+// where the longest of them ends. 0 for a column that does not exist.
+int ColumnWidth(const ColumnStarts& starts, int column, std::span<const std::string> rows);
 // Column k of a row, blanks at both ends removed; the text after the last "~" is
 // no column here.
 std::string GetField(const ColumnStarts& starts, std::string_view text, int column);

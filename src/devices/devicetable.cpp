@@ -20,14 +20,6 @@ const std::string NoRow;
 
 }  // namespace
 
-// Where the text after the last column's "~" ends.
-int LongestRow() {
-    size_t longest = 0;
-    for (size_t i = 1; i < DeviceRows.size(); ++i)
-        longest = std::max(longest, DeviceRows[i].size());
-    return static_cast<int>(longest);
-}
-
 const std::string& DeviceRow(size_t index) { return index < DeviceRows.size() ? DeviceRows[index] : NoRow; }
 
 void SetDeviceRow(size_t index, std::string text) {
@@ -45,7 +37,10 @@ void BuildColumns(uint8_t file) {
     SetDeviceRow(2, GetText(2, file));
 }
 
-int ColumnWidth(int column) { return ColumnWidth(ColumnStart, column, LongestRow()); }
+// The heading rows and the list's rows: DeviceRows from entry 1 on.
+int ColumnWidth(int column) {
+    return ColumnWidth(ColumnStart, column, std::span<const std::string>(DeviceRows).subspan(1));
+}
 
 std::string GetField(std::string_view text, int column) { return GetField(ColumnStart, text, column); }
 

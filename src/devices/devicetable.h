@@ -38,7 +38,6 @@ const std::string& DeviceRow(size_t index);   // empty beyond the rows held
 void SetDeviceRow(size_t index, std::string text);
 void BuildColumns(uint8_t file);
 int ColumnWidth(int column);                  // 0 for a column that does not exist
-int LongestRow();                             // of the heading rows and the list's rows
 std::string GetField(std::string_view text, int column);
 std::string DeviceName(std::string_view line); // the text before the first "~"
 void BlankMark(std::string& line, size_t pos); // the "~" at pos and the character after it

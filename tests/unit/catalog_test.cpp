@@ -89,14 +89,14 @@ TEST(CatalogTable, CutsFieldsAndWidths) {
     };
     for (const auto& c : fields)
         EXPECT_EQ(GetField(starts, c.text, c.column), c.field) << c.text << " column " << c.column;
-    struct WidthCase { int column; int longest; int width; };
+    struct WidthCase { int column; Texts rows; int width; };
     const WidthCase widths[] = {
-        {1, 0, 10}, {2, 0, 5}, {3, 0, 6},
-        {4, 30, 9},   // the text after the last "~" ends with the longest row
-        {4, 10, 0}, {5, 30, 0}, {0, 30, 0}, {16, 30, 0},
+        {1, {}, 10}, {2, {}, 5}, {3, {}, 6},
+        {4, {"", std::string(30, 'x'), "short"}, 9},   // the text after the last "~" ends with the longest row
+        {4, {std::string(10, 'x')}, 0}, {4, {}, 0}, {5, {std::string(30, 'x')}, 0}, {0, {}, 0}, {16, {}, 0},
     };
     for (const auto& c : widths)
-        EXPECT_EQ(ColumnWidth(starts, c.column, c.longest), c.width) << "column " << c.column;
+        EXPECT_EQ(ColumnWidth(starts, c.column, c.rows), c.width) << "column " << c.column;
 }
 
 TEST(CatalogTable, GroupsColumnsWithinSixty) {
