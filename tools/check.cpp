@@ -23,6 +23,7 @@ namespace km3 {
 
 namespace {
 
+// The program's limits in the checker's sizes.
 constexpr size_t MenuTextWidth = Limit::MenuTextWidth;
 constexpr size_t MenuItemLimit = Limit::MenuItems;
 constexpr size_t PageTextWidth = Limit::PageWidth;
@@ -140,6 +141,7 @@ bool AllDigits(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
+// A page line's visible length, in the checker's sizes.
 size_t Visible(std::string_view text) {
     return static_cast<size_t>(VisibleLength(text));
 }
@@ -356,7 +358,7 @@ void CheckMenuText(Checker& c, int messageNo, const std::string& role, std::set<
                    "); a menu box fits the screen only for " + std::to_string(MenuTextWidth));
 }
 
-// The device page's fifth item, message 60, is item 2 of menu 2 as well.
+// The device page's fifth item, message 60, is checked as item 2 of menu 2.
 void CheckMenus(Checker& c, std::set<int>& seen) {
     if (!Loaded(c, DataFile::Messages))
         return;

@@ -1,6 +1,5 @@
 #include "devices/devicetable.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "texts/texts.h"

@@ -175,9 +175,10 @@ std::string ExpandRecord(ByteSpan file, size_t recordPos, ByteSpan dictionary,
 
 namespace {
 
-// The video state the program found at start-up, as the screen module saved it
-// before the first file was loaded: the display's text mode in light grey on
-// black, the mode's own cursor.
+// Puts back the video state the program found at start-up. The screen module has
+// saved it before any file is loaded or page made, and it is always the display's
+// text mode in light grey on black with that mode's cursor, so the texts set it
+// with the machine's own calls and need nothing from the layers above them.
 void RestoreStartMode() {
     SetTextAttr(0x07);
     SetVideoMode(Settings().Mono ? 7 : 3);
