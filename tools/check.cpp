@@ -6,7 +6,12 @@
 #include "sourcetext.h"
 #include "wordcoder.h"
 
-#include "texts/texts.h"
+#include "catalog/documents.h"
+#include "catalog/logocodes.h"
+#include "catalog/menutable.h"
+#include "catalog/pagetext.h"
+#include "catalog/related.h"
+#include "catalog/table.h"
 
 #include <algorithm>
 #include <array>
@@ -18,63 +23,19 @@ namespace km3 {
 
 namespace {
 
-// What the program's screens hold
-constexpr size_t MenuTextWidth = 67;   // a wider text puts the menu box off the screen
-constexpr size_t MenuItemLimit = 13;
-constexpr size_t PageTextWidth = 76;   // visible characters of a page line
-constexpr int PageLineLimit = 500;
-constexpr size_t ListRowLimit = 98;   // device rows of one list
-constexpr size_t ListPageRows = 10;
-constexpr size_t FootnoteLimit = 10;     // distinct letters one screen can list
-constexpr size_t LiteratureLimit = 18;   // lines of the one-screen literature page
-constexpr size_t ColumnLimit = 14;
-constexpr int GroupWidth = 60;
-constexpr size_t PageTitleLength = 70;   // what a page keeps of its title
-constexpr size_t SpecRowWidth = 65;      // caption and value together, or the box leaves the screen
-constexpr int MessagesUsed = 67;
+// The program's limits in the checker's sizes.
+constexpr size_t MenuTextWidth = Limit::MenuTextWidth;
+constexpr size_t MenuItemLimit = Limit::MenuItems;
+constexpr size_t PageTextWidth = Limit::PageWidth;
+constexpr size_t ListRowLimit = Limit::ListRows;
+constexpr size_t ListPageRows = Limit::ListPageRows;
+constexpr size_t FootnoteLimit = Limit::Footnotes;
+constexpr size_t LiteratureLimit = Limit::LiteratureLines;
+constexpr size_t ColumnLimit = Limit::TableColumns;
+constexpr size_t SpecRowWidth = Limit::SpecRowWidth;
 constexpr int VersionRecord = 47;   // the request form's record that gets the version stamp
 
-constexpr char EndMarkerByte = 19;
-constexpr char BlockToggleByte = 17;
-
-constexpr int MessagesFile = 1;
-constexpr int View1File = 2;
-constexpr int View2File = 3;
-constexpr int TableFile = 7;
-constexpr int RequestFormFile = 8;
-constexpr int FamilyFile = 9;
-constexpr int MarkersFile = 11;
-constexpr int FootnoteFile = 13;   // the device table's footnote texts, letter "a" = record 1
-constexpr int RelatedFile = 14;
-constexpr int XrefFile = 15;
-constexpr int LiteratureFile = 16;
 constexpr std::string_view OverviewSplit = "KM40A17";
-
-struct MenuDef {
-    int Menu;
-    int Title;   // 0: the menu's title is not a message
-    std::vector<int> Items;
-};
-
-const MenuDef FixedMenus[] = {
-    {1, 1, {2, 64, 3, 4, 5}},
-    {2, 6, {7, 60, 8, 9, 10, 11, 12, 13, 14}},
-    {3, 19, {20, 21, 22, 23, 24, 25, 26, 27, 28, 29}},
-    {4, 30, {31, 32, 33}},
-    {5, 0, {15, 16, 17, 18, 60}},
-    {6, 34, {35, 36, 37, 38, 39, 40, 41, 42}},
-    {10, 8, {61, 62, 63}},
-};
-
-struct FamilyDocument {
-    int Message;   // a family menu item showing this text opens the document
-    int File;
-    int HeadingLines;
-};
-
-const FamilyDocument FamilyDocuments[] = {
-    {50, 19, 1}, {51, 20, 1}, {52, 21, 1}, {53, 12, 2}, {54, 10, 2}, {65, 22, 1}, {67, 26, 1},
-};
 
 struct DocumentDef {
     int File;
@@ -82,14 +43,15 @@ struct DocumentDef {
     int HeadingLines;
 };
 
-// The documents the menus open, and the family documents.
+// The documents the menus open; the family documents follow them.
 const DocumentDef Documents[] = {
-    {4, 1, 0},  {24, 1, 0}, {13, 1, 0}, {16, 2, 1}, {17, 1, 0}, {18, 1, 0}, {6, 1, 1},  {5, 1, 1},
-    {23, 1, 1}, {19, 1, 1}, {20, 1, 1}, {21, 1, 1}, {12, 1, 2}, {10, 1, 2}, {22, 1, 1}, {26, 1, 1},
+    {DataFile::AboutKm, 1, 0},        {DataFile::NewProducts, 1, 0},  {DataFile::CopyNote, 1, 0},
+    {DataFile::LiteratureList, 2, 1}, {DataFile::Subscription, 1, 0}, {DataFile::Bbs, 1, 0},
+    {DataFile::Naso, 1, 1},           {DataFile::Nad, 1, 1},          {DataFile::Iso, 1, 1},
 };
 
 // Records
-struct DataFile {
+struct LoadedFile {
     std::string Member;    // the name the program opens, e.g. KMDAT3.PRO
     bool Loaded = false;   // its records could be read and expanded
     std::vector<RecordCodes> Codes;
@@ -98,21 +60,20 @@ struct DataFile {
 
 struct Checker {
     std::vector<std::string> Lines;
-    std::array<DataFile, LoadedDataFiles + 1> Files;
+    std::array<LoadedFile, LoadedDataFiles + 1> Files;
     std::set<std::string> Reported;   // lines of ReportOnce, for records met on several pages
 };
 
-// The device table's layout, from its first heading row.
-struct TableLayout {
-    std::vector<size_t> Ends;   // 0-based position of each column's "~", at most 14
-    std::string Heading1;       // every "~" blanked, as the program keeps it
+// The device table: its columns, from the first heading row, and its rows.
+struct Table {
+    TableLayout Layout;
     std::string Heading2;
-    int LastLine = 0;   // the last device line: the table's last record is a trailer
+    size_t Columns = 0;   // the columns that end in a "~", at most 14
+    int LastLine = 0;     // the last device line: the table's last record is a trailer
 };
 
 struct Page {
-    int Height = 13;
-    int Lines = 0;
+    PageShape Shape;
     size_t Width = 0;   // of the widest line
 };
 
@@ -151,6 +112,10 @@ const std::string& Member(const Checker& c, int fileNo) {
     return c.Files[static_cast<size_t>(fileNo)].Member;
 }
 
+FileRecords Records(const Checker& c, int fileNo) {
+    return RecordsOf(static_cast<uint8_t>(fileNo), c.Files[static_cast<size_t>(fileNo)].Records);
+}
+
 std::string Counted(size_t count, std::string_view what) {
     return std::to_string(count) + " " + std::string(what) + (count == 1 ? "" : "s");
 }
@@ -176,10 +141,9 @@ bool AllDigits(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
-// Bytes 0 to 15 take no column on a page.
-size_t VisibleLength(std::string_view text) {
-    return static_cast<size_t>(
-        std::count_if(text.begin(), text.end(), [](char ch) { return static_cast<uint8_t>(ch) > 15; }));
+// A page line's visible length, in the checker's sizes.
+size_t Visible(std::string_view text) {
+    return static_cast<size_t>(VisibleLength(text));
 }
 
 // The "~" at pos and the character after it become blanks, as the lists show a line.
@@ -283,9 +247,9 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
                           std::to_string(MaxMembers));
 
     for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo) {
-        if (fileNo == DictionaryFile)
+        if (fileNo == DataFile::Dictionary)
             continue;
-        DataFile& file = c.Files[static_cast<size_t>(fileNo)];
+        LoadedFile& file = c.Files[static_cast<size_t>(fileNo)];
         auto bytes = MemberBytes(c, archive, directory, file.Member, "the program stops at start-up");
         if (!bytes || !FitsLoader(c, file.Member, bytes->size()))
             continue;
@@ -314,7 +278,7 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
                               " is a blank run without its count; it gives no blanks");
 
     for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo) {
-        DataFile& file = c.Files[static_cast<size_t>(fileNo)];
+        LoadedFile& file = c.Files[static_cast<size_t>(fileNo)];
         if (!haveWords)
             file.Loaded = false;
         if (!file.Loaded)
@@ -325,135 +289,123 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
             file.Records.push_back(ExpandCodes(codes, words, file.Member, recordNo));
         }
     }
-    if (Loaded(c, TableFile) && Count(c, TableFile) > TextListSize)
-        Report(c, TableFile, 0,
-               std::to_string(Count(c, TableFile)) +
-                   " records; the program stops at start-up with more than " + std::to_string(TextListSize));
-    if (Loaded(c, MessagesFile) && Count(c, MessagesFile) < MessagesUsed)
-        Report(c, MessagesFile, 0,
-               std::to_string(Count(c, MessagesFile)) + " records; the program uses messages 1 to " +
-                   std::to_string(MessagesUsed));
+    if (Loaded(c, DataFile::DeviceTable) && Count(c, DataFile::DeviceTable) > Limit::DeviceLines)
+        Report(c, DataFile::DeviceTable, 0,
+               std::to_string(Count(c, DataFile::DeviceTable)) +
+                   " records; the program stops at start-up with more than " +
+                   std::to_string(Limit::DeviceLines));
+    if (Loaded(c, DataFile::Messages) && Count(c, DataFile::Messages) < Limit::MessagesUsed)
+        Report(c, DataFile::Messages, 0,
+               std::to_string(Count(c, DataFile::Messages)) + " records; the program uses messages 1 to " +
+                   std::to_string(Limit::MessagesUsed));
 }
 
 // ---------------------------------------------------------------- pages
 
-void AddPageLine(Checker& c, Page& page, int fileNo, int recordNo) {
-    ++page.Lines;
-    size_t width = VisibleLength(Text(c, recordNo, fileNo));
-    page.Width = std::max(page.Width, width);
-    if (width > PageTextWidth)
-        ReportOnce(c, fileNo, recordNo,
-                   std::to_string(width) + " visible characters; a page line shows at most " +
-                       std::to_string(PageTextWidth));
-}
-
-// Adds the document after record `after` to the page as the viewer does, the
-// heading block repeated on every further screen page. True when an end marker
-// ended it.
+// Adds the document after record `after` to the page as the viewer does, checking
+// the width of every line it puts there. True when an end marker ended it.
 bool AppendDocument(Checker& c, Page& page, int fileNo, int after, int headingLines) {
-    if (Count(c, fileNo) > 15)
-        page.Height = 18;
-    int sinceHeading = 0;
-    int heading = headingLines;
-    int saved = 0;
-    bool ended = false;
-    for (int r = after + 1; r <= Count(c, fileNo); ++r) {
-        const std::string& t = Text(c, r, fileNo);
-        if (!t.empty() && t[0] == EndMarkerByte) {
-            if (t.size() > 1)
-                ReportOnce(c, fileNo, r,
-                           "the end marker holds more than {19}; printing the document runs on past it");
-            ended = true;
-            break;
-        }
-        if (!t.empty() && t[0] == BlockToggleByte) {
-            std::swap(heading, saved);
-            continue;
-        }
-        if (sinceHeading == page.Height) {
-            sinceHeading = 0;
-            for (int j = 1; j <= heading; ++j, ++sinceHeading)
-                AddPageLine(c, page, fileNo, after + j);
-        }
-        AddPageLine(c, page, fileNo, r);
-        ++sinceHeading;
+    DocumentLines document = LayOutDocument(Records(c, fileNo), after, headingLines, page.Shape);
+    for (size_t i = 0; i < document.Texts.size(); ++i) {
+        size_t width = Visible(document.Texts[i]);
+        page.Width = std::max(page.Width, width);
+        if (width > PageTextWidth)
+            ReportOnce(c, fileNo, document.Records[i],
+                       std::to_string(width) + " visible characters; a page line shows at most " +
+                           std::to_string(PageTextWidth));
     }
-    if (page.Height + 1 == page.Lines && fileNo != View1File && fileNo != View2File)
-        ++page.Height;
-    return ended;
+    if (document.EndRecord == 0)
+        return false;
+    if (Text(c, document.EndRecord, fileNo).size() > 1)
+        ReportOnce(c, fileNo, document.EndRecord,
+                   "the end marker holds more than {19}; printing the document runs on past it");
+    return true;
 }
 
 void CheckPageLength(Checker& c, const Page& page, int fileNo, int recordNo, const std::string& what) {
-    if (page.Lines > PageLineLimit)
+    if (page.Shape.Lines > Limit::PageLines)
         Report(c, fileNo, recordNo,
-               what + " makes " + std::to_string(page.Lines) + " page lines; a page holds " +
-                   std::to_string(PageLineLimit));
+               what + " makes " + std::to_string(page.Shape.Lines) + " page lines; a page holds " +
+                   std::to_string(Limit::PageLines));
+}
+
+void CheckDocument(Checker& c, int fileNo, int first, int headingLines) {
+    if (!Loaded(c, fileNo))
+        return;
+    Page page;
+    AppendDocument(c, page, fileNo, first - 1, headingLines);
+    CheckPageLength(c, page, fileNo, first, "the document from here");
 }
 
 void CheckDocuments(Checker& c) {
-    for (const DocumentDef& document : Documents) {
-        if (!Loaded(c, document.File))
-            continue;
-        Page page;
-        AppendDocument(c, page, document.File, document.First - 1, document.HeadingLines);
-        CheckPageLength(c, page, document.File, document.First, "the document from here");
-    }
+    for (const DocumentDef& document : Documents)
+        CheckDocument(c, document.File, document.First, document.HeadingLines);
+    for (const FamilyDocument& document : FamilyDocuments)
+        CheckDocument(c, document.File, 1, document.HeadingLines);
 }
 
 // ---------------------------------------------------------------- menus
 
 void CheckMenuText(Checker& c, int messageNo, const std::string& role, std::set<int>& seen) {
-    if (messageNo > Count(c, MessagesFile) || !seen.insert(messageNo).second)
+    if (messageNo > Count(c, DataFile::Messages) || !seen.insert(messageNo).second)
         return;
-    const std::string& text = Text(c, messageNo, MessagesFile);
+    const std::string& text = Text(c, messageNo, DataFile::Messages);
     if (text.empty())
-        Report(c, MessagesFile, messageNo, "empty, but it is " + role);
+        Report(c, DataFile::Messages, messageNo, "empty, but it is " + role);
     else if (text.size() > MenuTextWidth)
-        Report(c, MessagesFile, messageNo,
+        Report(c, DataFile::Messages, messageNo,
                std::to_string(text.size()) + " characters (" + role +
                    "); a menu box fits the screen only for " + std::to_string(MenuTextWidth));
 }
 
+// The device page's fifth item, message 60, is checked as item 2 of menu 2.
 void CheckMenus(Checker& c, std::set<int>& seen) {
-    if (!Loaded(c, MessagesFile))
+    if (!Loaded(c, DataFile::Messages))
         return;
-    for (const MenuDef& menu : FixedMenus) {
-        std::string of = " of menu " + std::to_string(menu.Menu);
-        if (menu.Title != 0)
-            CheckMenuText(c, menu.Title, "the title" + of, seen);
-        for (size_t k = 0; k < menu.Items.size(); ++k)
-            CheckMenuText(c, menu.Items[k], "item " + std::to_string(k + 1) + of, seen);
+    for (size_t m = 1; m < FixedMenus.size(); ++m) {
+        std::string of = " of menu " + std::to_string(m);
+        if (FixedMenus[m].Title != 0)
+            CheckMenuText(c, FixedMenus[m].Title, "the title" + of, seen);
+        std::span<const uint16_t> items = FixedMenuItems(FixedMenus[m]);
+        for (size_t k = 0; k < items.size(); ++k)
+            CheckMenuText(c, items[k], "item " + std::to_string(k + 1) + of, seen);
     }
 }
 
 // ---------------------------------------------------------------- device table
 
-size_t ColumnFirst(const TableLayout& table, size_t column) {
-    return column == 1 ? 0 : table.Ends[column - 2] + 1;
+// The 0-based positions of the first character of column k and of its "~".
+size_t ColumnFirst(const Table& table, size_t column) {
+    return static_cast<size_t>(table.Layout.ColumnStart[column] - 1);
 }
 
-std::string ColumnText(const TableLayout& table, std::string_view row, size_t column) {
+size_t ColumnEnd(const Table& table, size_t column) {
+    return static_cast<size_t>(table.Layout.ColumnStart[column + 1] - 2);
+}
+
+std::string ColumnText(const Table& table, std::string_view row, size_t column) {
     size_t first = ColumnFirst(table, column);
     if (first >= row.size())
         return std::string();
-    return std::string(row.substr(first, table.Ends[column - 1] - first + 1));
+    return std::string(row.substr(first, ColumnEnd(table, column) - first + 1));
 }
 
-std::string Field(const TableLayout& table, std::string_view row, size_t column) {
-    return Trimmed(ColumnText(table, row, column));
+std::string Field(const Table& table, std::string_view row, size_t column) {
+    return GetField(table.Layout.ColumnStart, row, static_cast<int>(column));
 }
 
 // A specifications row's caption: both heading rows, without a last blank.
-std::string Caption(const TableLayout& table, size_t column) {
-    std::string label = Field(table, table.Heading1, column) + " " + Field(table, table.Heading2, column);
+std::string Caption(const Table& table, size_t column) {
+    std::string label =
+        Field(table, table.Layout.Heading1, column) + " " + Field(table, table.Heading2, column);
     if (label.back() == ' ')
         label.pop_back();
     return label;
 }
 
-size_t SpecRows(const TableLayout& table) {
+size_t SpecRows(const Table& table) {
     size_t rows = 0;
-    while (rows < table.Ends.size() && !Caption(table, rows + 1).empty())
+    while (rows < table.Columns && !Caption(table, rows + 1).empty())
         ++rows;
     return rows;
 }
@@ -464,39 +416,41 @@ char MarkLetter(std::string_view cell) {
     return p != std::string_view::npos && p + 1 < cell.size() ? cell[p + 1] : '\0';
 }
 
+// The footnote texts are the first records of the disk-copy instructions, letter
+// "a" record 1.
 void CheckFootnoteText(Checker& c, int recordNo, char letter, std::set<char>& checked) {
-    if (!checked.insert(letter).second || !Loaded(c, FootnoteFile))
+    if (!checked.insert(letter).second || !Loaded(c, DataFile::CopyNote))
         return;
     int noteNo = static_cast<uint8_t>(letter) - 96;
     std::string mark = "footnote ~" + std::string(1, letter);
-    if (noteNo > Count(c, FootnoteFile))
-        Report(c, TableFile, recordNo,
-               mark + " has no text: " + Member(c, FootnoteFile) + " has no record " +
+    if (noteNo > Count(c, DataFile::CopyNote))
+        Report(c, DataFile::DeviceTable, recordNo,
+               mark + " has no text: " + Member(c, DataFile::CopyNote) + " has no record " +
                    std::to_string(noteNo));
-    else if (Text(c, noteNo, FootnoteFile).empty())
-        Report(c, TableFile, recordNo,
-               mark + " has no text: " + Member(c, FootnoteFile) + " record " + std::to_string(noteNo) +
+    else if (Text(c, noteNo, DataFile::CopyNote).empty())
+        Report(c, DataFile::DeviceTable, recordNo,
+               mark + " has no text: " + Member(c, DataFile::CopyNote) + " record " + std::to_string(noteNo) +
                    " is empty");
 }
 
 // The values of a row against the columns: nothing at a column's "~", nothing
 // after the last column, footnote marks that have a text.
-void CheckRowColumns(Checker& c, const TableLayout& table, int recordNo, const std::string& row,
+void CheckRowColumns(Checker& c, const Table& table, int recordNo, const std::string& row,
                      std::set<char>& notes) {
-    for (size_t k = 1; k <= table.Ends.size(); ++k) {
-        size_t end = table.Ends[k - 1];
+    for (size_t k = 1; k <= table.Columns; ++k) {
+        size_t end = ColumnEnd(table, k);
         if (end < row.size() && row[end] != ' ')
-            Report(c, TableFile, recordNo,
+            Report(c, DataFile::DeviceTable, recordNo,
                    "the value of column " + std::to_string(k) + " runs past the column's end: position " +
                        std::to_string(end + 1) + ", where the heading has its \"~\", holds " +
                        Quoted(row.substr(end, 1)));
     }
-    size_t past = row.find_first_not_of(' ', table.Ends.back() + 1);
+    size_t past = row.find_first_not_of(' ', ColumnEnd(table, table.Columns) + 1);
     if (past != std::string::npos)
-        Report(c, TableFile, recordNo,
+        Report(c, DataFile::DeviceTable, recordNo,
                "text at position " + std::to_string(past + 1) + " lies past the last column (column " +
-                   std::to_string(table.Ends.size()) + ") and is never shown in the specifications");
-    for (size_t k = 1; k <= table.Ends.size(); ++k) {
+                   std::to_string(table.Columns) + ") and is never shown in the specifications");
+    for (size_t k = 1; k <= table.Columns; ++k) {
         std::string cell = ColumnText(table, row, k);
         size_t p = cell.find('~');
         if (p == std::string::npos)
@@ -504,27 +458,27 @@ void CheckRowColumns(Checker& c, const TableLayout& table, int recordNo, const s
         std::string where = "column " + std::to_string(k) + ": ";
         if (p + 1 >= cell.size()) {
             // A "~" on the column's last position has been reported above.
-            if (ColumnFirst(table, k) + p != table.Ends[k - 1])
-                Report(c, TableFile, recordNo, where + "footnote mark \"~\" without a letter");
+            if (ColumnFirst(table, k) + p != ColumnEnd(table, k))
+                Report(c, DataFile::DeviceTable, recordNo, where + "footnote mark \"~\" without a letter");
         } else if (cell[p + 1] < 'a' || cell[p + 1] > 'z') {
-            Report(c, TableFile, recordNo,
+            Report(c, DataFile::DeviceTable, recordNo,
                    where + "footnote mark " + Quoted(cell.substr(p, 2)) +
                        ": a footnote letter is a small letter");
         } else {
             CheckFootnoteText(c, recordNo, cell[p + 1], notes);
         }
         if (cell.find('~', p + 1) != std::string::npos)
-            Report(c, TableFile, recordNo, where + "a second \"~\", which is shown as it is");
+            Report(c, DataFile::DeviceTable, recordNo, where + "a second \"~\", which is shown as it is");
     }
 }
 
-void CheckSpecifications(Checker& c, const TableLayout& table, int recordNo, const std::string& row) {
+void CheckSpecifications(Checker& c, const Table& table, int recordNo, const std::string& row) {
     std::set<char> letters;
     for (size_t k = 1; k <= SpecRows(table); ++k) {
         std::string label = Caption(table, k);
         std::string value = Field(table, row, k);
         if (label.size() + value.size() > SpecRowWidth)
-            Report(c, TableFile, recordNo,
+            Report(c, DataFile::DeviceTable, recordNo,
                    "specifications row " + std::to_string(k) + " (" + label + ") takes " +
                        std::to_string(label.size() + value.size()) +
                        " characters with its caption; the box fits the screen for " +
@@ -533,30 +487,33 @@ void CheckSpecifications(Checker& c, const TableLayout& table, int recordNo, con
             letters.insert(letter);
     }
     if (letters.size() > FootnoteLimit)
-        Report(c, TableFile, recordNo,
+        Report(c, DataFile::DeviceTable, recordNo,
                std::to_string(letters.size()) + " footnote letters; the specifications list at most " +
                    std::to_string(FootnoteLimit));
 }
 
-void CheckDeviceLine(Checker& c, const TableLayout& table, int recordNo, std::set<char>& notes) {
-    const std::string& raw = Text(c, recordNo, TableFile);
+void CheckDeviceLine(Checker& c, const Table& table, int recordNo, std::set<char>& notes) {
+    const std::string& raw = Text(c, recordNo, DataFile::DeviceTable);
     size_t p = raw.find('~');
     std::string row = raw;
     if (p == std::string::npos) {
-        Report(c, TableFile, recordNo, "no category mark: the line is in no category list");
+        Report(c, DataFile::DeviceTable, recordNo, "no category mark: the line is in no category list");
     } else {
         char digit = p + 1 < raw.size() ? raw[p + 1] : '\0';
         if (digit >= '0' && digit <= '9' && (digit < '1' || digit > '8'))
-            Report(c, TableFile, recordNo, "category mark ~" + std::string(1, digit) + " outside 1 to 8");
+            Report(c, DataFile::DeviceTable, recordNo,
+                   "category mark ~" + std::string(1, digit) + " outside 1 to 8");
         else if (digit == '\0')
-            Report(c, TableFile, recordNo, "no category mark: the line ends with its first \"~\"");
+            Report(c, DataFile::DeviceTable, recordNo,
+                   "no category mark: the line ends with its first \"~\"");
         else if (digit < '1' || digit > '8')
-            Report(c, TableFile, recordNo,
+            Report(c, DataFile::DeviceTable, recordNo,
                    "no category mark: the first \"~\" is followed by " + Quoted(raw.substr(p + 1, 1)));
-        else if (p + 1 > table.Ends[0])
-            Report(c, TableFile, recordNo,
+        else if (p + 1 > ColumnEnd(table, 1))
+            Report(c, DataFile::DeviceTable, recordNo,
                    "the category mark at position " + std::to_string(p + 1) +
-                       " lies past column 1 (positions 1 to " + std::to_string(table.Ends[0] + 1) + ")");
+                       " lies past column 1 (positions 1 to " + std::to_string(ColumnEnd(table, 1) + 1) +
+                       ")");
         if (digit >= '0' && digit <= '9')
             row = Blanked(raw, p);
     }
@@ -564,49 +521,45 @@ void CheckDeviceLine(Checker& c, const TableLayout& table, int recordNo, std::se
     CheckSpecifications(c, table, recordNo, row);
 }
 
-bool ReadTableLayout(Checker& c, TableLayout& table) {
-    if (!Loaded(c, TableFile))
+bool ReadTableLayout(Checker& c, Table& table) {
+    if (!Loaded(c, DataFile::DeviceTable))
         return false;
-    if (Count(c, TableFile) < 2) {
-        Report(c, TableFile, 0,
-               std::to_string(Count(c, TableFile)) + " records; the table needs its two heading rows");
+    if (Count(c, DataFile::DeviceTable) < 2) {
+        Report(c, DataFile::DeviceTable, 0,
+               std::to_string(Count(c, DataFile::DeviceTable)) +
+                   " records; the table needs its two heading rows");
         return false;
     }
-    table.Heading1 = Text(c, 1, TableFile);
-    table.Heading2 = Text(c, 2, TableFile);
-    size_t marks = 0;
-    for (size_t p = table.Heading1.find('~'); p != std::string::npos; p = table.Heading1.find('~', p + 1)) {
-        table.Heading1[p] = ' ';
-        if (++marks <= ColumnLimit)
-            table.Ends.push_back(p);
-    }
-    if (marks > ColumnLimit)
-        Report(c, TableFile, 1,
-               std::to_string(marks) + " \"~\" in the heading; the table holds at most " +
+    table.Layout = LayOutTable(Text(c, 1, DataFile::DeviceTable));
+    table.Heading2 = Text(c, 2, DataFile::DeviceTable);
+    table.Columns = static_cast<size_t>(ColumnCount(table.Layout.ColumnStart));
+    if (static_cast<size_t>(table.Layout.Marks) > ColumnLimit)
+        Report(c, DataFile::DeviceTable, 1,
+               std::to_string(table.Layout.Marks) + " \"~\" in the heading; the table holds at most " +
                    std::to_string(ColumnLimit) + " columns");
-    if (table.Ends.empty()) {
-        Report(c, TableFile, 1, "no \"~\" in the heading: the table has no columns");
+    if (table.Columns == 0) {
+        Report(c, DataFile::DeviceTable, 1, "no \"~\" in the heading: the table has no columns");
         return false;
     }
     size_t rows = SpecRows(table);
-    if (rows < table.Ends.size())
-        Report(c, TableFile, 1,
+    if (rows < table.Columns)
+        Report(c, DataFile::DeviceTable, 1,
                "column " + std::to_string(rows + 1) +
                    " has neither caption: the specifications end there and never show the columns after it");
-    table.LastLine = Count(c, TableFile) - 1;
+    table.LastLine = Count(c, DataFile::DeviceTable) - 1;
     return true;
 }
 
-void CheckTable(Checker& c, const TableLayout& table) {
+void CheckTable(Checker& c, const Table& table) {
     std::set<char> notes;
     CheckRowColumns(c, table, 2, table.Heading2, notes);
     for (int r = 3; r <= table.LastLine; ++r)
         CheckDeviceLine(c, table, r, notes);
     if (table.LastLine >= 2) {
-        const std::string& last = Text(c, table.LastLine + 1, TableFile);
+        const std::string& last = Text(c, table.LastLine + 1, DataFile::DeviceTable);
         size_t p = last.find('~');
         if (p != std::string::npos && p + 1 < last.size() && last[p + 1] >= '1' && last[p + 1] <= '8')
-            Report(c, TableFile, table.LastLine + 1,
+            Report(c, DataFile::DeviceTable, table.LastLine + 1,
                    "a device line, but the category lists never show the table's last record: end the table "
                    "with a trailer");
     }
@@ -619,62 +572,32 @@ struct ListRow {
     std::string Text;   // the category mark blanked
 };
 
-// The column groups the list flips through: the columns after the first, about
-// 60 characters with the first one. With one group the text after the last
-// column is a column too, as wide as the longest row makes it.
-std::vector<std::vector<size_t>> ColumnGroups(const TableLayout& table, size_t longest) {
-    size_t columns = table.Ends.size();
-    auto exists = [&](size_t k) { return k >= 1 && k <= columns + 1; };
-    auto width = [&](size_t k) {
-        if (k <= columns)
-            return static_cast<int>(table.Ends[k - 1] - ColumnFirst(table, k) + 1);
-        size_t first = table.Ends[columns - 1] + 1;
-        return k == columns + 1 && longest > first ? static_cast<int>(longest - first) : 0;
-    };
-    std::vector<size_t> ends{1};
-    size_t i = 1;
-    while (exists(i + 1)) {
-        ++i;
-        int w = width(1);
-        int d = width(i);
-        while (w + d <= GroupWidth && exists(i + 1)) {
-            w += d;
-            ++i;
-            d = width(i);
-        }
-        ends.push_back(i);
-    }
-    if (ends.size() == 1)
-        ends.push_back(1);
-    else if (ends.size() > 2)
-        --ends.back();
+// The columns the list shows with each column group: the first, then the group's.
+// With one group the text after the last column is a column too.
+std::vector<std::vector<size_t>> ShownColumns(const Table& table) {
+    std::vector<int> ends = GroupEnds(table.Layout.ColumnStart);
     std::vector<std::vector<size_t>> groups;
     for (size_t g = 1; g < ends.size(); ++g) {
-        std::vector<size_t> group;
-        for (size_t k = ends[g - 1] + 1; k <= ends[g]; ++k)
-            group.push_back(k);
-        groups.push_back(group);
+        std::vector<size_t> shown{1};
+        for (int k = ends[g - 1] + 1; k <= ends[g]; ++k)
+            shown.push_back(static_cast<size_t>(k));
+        groups.push_back(shown);
     }
     return groups;
 }
 
-std::string ListCell(const TableLayout& table, std::string_view row, size_t column) {
-    if (column <= table.Ends.size())
+std::string ListCell(const Table& table, std::string_view row, size_t column) {
+    if (column <= table.Columns)
         return ColumnText(table, row, column);
-    size_t first = table.Ends.back() + 1;
+    size_t first = ColumnEnd(table, table.Columns) + 1;
     return first < row.size() ? std::string(row.substr(first)) : std::string();
 }
 
-void CheckListPages(Checker& c, const TableLayout& table, int category, const std::vector<ListRow>& rows) {
-    size_t longest = std::max(table.Heading1.size(), table.Heading2.size());
-    for (const ListRow& row : rows)
-        longest = std::max(longest, row.Text.size());
-    auto groups = ColumnGroups(table, longest);
+void CheckListPages(Checker& c, const Table& table, int category, const std::vector<ListRow>& rows) {
+    auto groups = ShownColumns(table);
     for (size_t first = 0; first < rows.size(); first += ListPageRows) {
         size_t most = 0;
-        for (const auto& group : groups) {
-            std::vector<size_t> shown{1};
-            shown.insert(shown.end(), group.begin(), group.end());
+        for (const auto& shown : groups) {
             std::set<char> letters;
             for (size_t k : shown) {
                 if (char letter = MarkLetter(ListCell(table, table.Heading2, k)))
@@ -686,28 +609,28 @@ void CheckListPages(Checker& c, const TableLayout& table, int category, const st
             most = std::max(most, letters.size());
         }
         if (most > FootnoteLimit)
-            Report(c, TableFile, rows[first].Record,
+            Report(c, DataFile::DeviceTable, rows[first].Record,
                    "the page of category " + std::to_string(category) + " that begins here shows " +
                        std::to_string(most) + " footnote letters; a list page lists at most " +
                        std::to_string(FootnoteLimit));
     }
 }
 
-void CheckCategories(Checker& c, const TableLayout& table) {
+void CheckCategories(Checker& c, const Table& table) {
     for (int category = 1; category <= 8; ++category) {
         std::string mark = "~" + std::to_string(category);
         std::vector<ListRow> rows;
         for (int r = 3; r <= table.LastLine; ++r) {
-            const std::string& t = Text(c, r, TableFile);
+            const std::string& t = Text(c, r, DataFile::DeviceTable);
             size_t p = t.find(mark);
             if (p != std::string::npos)
                 rows.push_back({r, Blanked(t, p)});
         }
         if (rows.size() > ListRowLimit)
-            Report(c, TableFile, rows[ListRowLimit].Record,
+            Report(c, DataFile::DeviceTable, rows[ListRowLimit].Record,
                    "line " + std::to_string(ListRowLimit + 1) + " of category " + std::to_string(category) +
-                       " (" + Text(c, 34 + category, MessagesFile) + "); a device list holds at most " +
-                       std::to_string(ListRowLimit));
+                       " (" + Text(c, Msg::CategoryName(category), DataFile::Messages) +
+                       "); a device list holds at most " + std::to_string(ListRowLimit));
         CheckListPages(c, table, category, rows);
     }
 }
@@ -721,11 +644,11 @@ struct Device {
 
 // The devices in the order of their first line. A line beginning with a blank
 // has no name of its own; one without a category mark has been reported.
-std::vector<Device> DevicesOf(const Checker& c, const TableLayout& table) {
+std::vector<Device> DevicesOf(const Checker& c, const Table& table) {
     std::vector<Device> devices;
     std::map<std::string, size_t> known;
     for (int r = 3; r <= table.LastLine; ++r) {
-        const std::string& raw = Text(c, r, TableFile);
+        const std::string& raw = Text(c, r, DataFile::DeviceTable);
         size_t p = raw.find('~');
         if (p == std::string::npos || p + 1 >= raw.size() || raw[p + 1] < '0' || raw[p + 1] > '9' ||
             raw[0] == ' ')
@@ -741,42 +664,18 @@ std::vector<Device> DevicesOf(const Checker& c, const TableLayout& table) {
     return devices;
 }
 
-void CheckSearchName(Checker& c, const TableLayout& table, const Device& device) {
+void CheckSearchName(Checker& c, const Table& table, const Device& device) {
     int recordNo = device.Records.front();
-    const std::string& raw = Text(c, recordNo, TableFile);
+    const std::string& raw = Text(c, recordNo, DataFile::DeviceTable);
     size_t p = raw.find('~');
     if (std::any_of(device.Name.begin(), device.Name.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; }))
-        Report(c, TableFile, recordNo,
+        Report(c, DataFile::DeviceTable, recordNo,
                "device name " + Quoted(device.Name) +
                    " holds small letters; the device search never finds it");
-    else if (p + 1 <= table.Ends[0] && raw.substr(0, p) != device.Name)
-        Report(c, TableFile, recordNo,
+    else if (p + 1 <= ColumnEnd(table, 1) && raw.substr(0, p) != device.Name)
+        Report(c, DataFile::DeviceTable, recordNo,
                "device name " + Quoted(raw.substr(0, p)) +
                    " ends in blanks; the device search finds it only with them");
-}
-
-int FindSection(const Checker& c, std::string_view key) {
-    for (int r = 1; r <= Count(c, RelatedFile); ++r)
-        if (Text(c, r, RelatedFile) == key)
-            return r;
-    return 0;
-}
-
-struct RelatedKeys {
-    std::string Category;
-    std::string Type;
-};
-
-RelatedKeys KeysOf(std::string_view line) {
-    RelatedKeys keys;
-    size_t p = line.find('~');
-    if (p == std::string_view::npos || p + 1 >= line.size())
-        return keys;
-    keys.Category = std::string(line.substr(p + 1, 1));
-    size_t start = line.find_first_not_of(' ', p + 2);
-    if (start != std::string_view::npos)
-        keys.Type = std::string(line.substr(start, line.find(' ', start) - start));
-    return keys;
 }
 
 struct RelatedState {
@@ -790,50 +689,42 @@ int SectionFor(Checker& c, RelatedState& state, int recordNo, const std::string&
                const std::string& what) {
     if (key.empty()) {
         if (state.MissingKeys.insert(what + key).second)
-            Report(c, TableFile, recordNo,
+            Report(c, DataFile::DeviceTable, recordNo,
                    "no " + what + " after the category mark: the related page has no section");
         return 0;
     }
-    int section = FindSection(c, key);
+    int section = FindSection(Records(c, DataFile::Related), key);
     if (section == 0 && state.MissingKeys.insert(key).second)
-        Report(c, TableFile, recordNo,
-               "related key " + Quoted(key) + " (" + what + ") has no section in " + Member(c, RelatedFile));
+        Report(c, DataFile::DeviceTable, recordNo,
+               "related key " + Quoted(key) + " (" + what + ") has no section in " +
+                   Member(c, DataFile::Related));
     return section;
-}
-
-// What a related page shows of a line, without its colour switches.
-std::string Shown(std::string_view line) {
-    std::string shown;
-    for (char ch : line)
-        if (ch != 2 && ch != 4 && ch != 6 && ch != 8 && ch != 15)
-            shown += ch;
-    return shown;
 }
 
 // Enter on a row of a related page opens the device line that begins with the
 // row's first word; a row shows a device when it begins with a digit or a capital.
 void CheckPointedDevices(Checker& c, int section) {
-    for (int r = section + 1; r <= Count(c, RelatedFile); ++r) {
-        std::string shown = Shown(Text(c, r, RelatedFile));
+    for (int r = section + 1; r <= Count(c, DataFile::Related); ++r) {
+        std::string shown = ShownCells(Text(c, r, DataFile::Related));
         if (!shown.empty() && shown[0] == EndMarkerByte)
             break;
         if (shown.empty() || !((shown[0] >= '0' && shown[0] <= '9') || (shown[0] >= 'A' && shown[0] <= 'Z')))
             continue;
         std::string word = shown.substr(0, shown.find(' '));
         bool found = false;
-        for (int d = 3; d <= Count(c, TableFile) && !found; ++d)
-            found = BeginsWith(Text(c, d, TableFile), word);
+        for (int d = 3; d <= Count(c, DataFile::DeviceTable) && !found; ++d)
+            found = BeginsWith(Text(c, d, DataFile::DeviceTable), word);
         if (!found)
-            Report(c, RelatedFile, r,
-                   Quoted(word) + " begins no line of " + Member(c, TableFile) +
+            Report(c, DataFile::Related, r,
+                   Quoted(word) + " begins no line of " + Member(c, DataFile::DeviceTable) +
                        ": Enter on it opens nothing");
     }
 }
 
 void CheckRelatedPage(Checker& c, RelatedState& state, int recordNo, std::string_view name) {
-    if (!Loaded(c, RelatedFile))
+    if (!Loaded(c, DataFile::Related))
         return;
-    RelatedKeys keys = KeysOf(Text(c, recordNo, TableFile));
+    RelatedKeys keys = RelatedKeysOf(Text(c, recordNo, DataFile::DeviceTable));
     // A mark that is no category has been reported with the line.
     if (keys.Category.size() != 1 || keys.Category[0] < '1' || keys.Category[0] > '8')
         return;
@@ -843,99 +734,94 @@ void CheckRelatedPage(Checker& c, RelatedState& state, int recordNo, std::string
         return;
     Page page;
     for (int section : {first1, first2}) {
-        bool ended = AppendDocument(c, page, RelatedFile, section, 3);
+        bool ended = AppendDocument(c, page, DataFile::Related, section, 3);
         if (!state.CheckedSections.insert(section).second)
             continue;
         if (!ended)
-            Report(c, RelatedFile, section,
-                   "the section " + Quoted(Text(c, section, RelatedFile)) +
+            Report(c, DataFile::Related, section,
+                   "the section " + Quoted(Text(c, section, DataFile::Related)) +
                        " has no end marker; its page runs on to the end of the file");
         CheckPointedDevices(c, section);
     }
     std::string sections =
         "the related page of the sections " + Quoted(keys.Category) + " and " + Quoted(keys.Type);
-    CheckPageLength(c, page, RelatedFile, first1, sections);
+    CheckPageLength(c, page, DataFile::Related, first1, sections);
     // The pointer stands in screen column 5 and reads the device name from column
     // 6: there the page's text begins only when the page is 70 or 71 wide.
-    size_t title = std::min<size_t>(22 + name.size(), PageTitleLength) + 2;
+    size_t title = std::min<size_t>(22 + name.size(), Limit::PageTitleLength) + 2;
     size_t width = std::max(page.Width, title);
     if (width != 70 && width != 71)
-        Report(c, RelatedFile, first1,
+        Report(c, DataFile::Related, first1,
                sections + " is " + std::to_string(width) +
                    " characters wide; its device pointer needs a width of 70 or 71");
 }
 
-// The run: the lines from the first one holding the name on, as long as they
-// hold it; the related-solutions menu is made of them.
+// The related-solutions menu is made of the device's run.
 void CheckRun(Checker& c, const Device& device, RelatedState& state) {
-    int count = Count(c, TableFile);
-    int first = 3;
-    while (first <= count && Text(c, first, TableFile).find(device.Name) == std::string::npos)
-        ++first;
-    int last = first;
-    while (last + 1 <= count && Text(c, last + 1, TableFile).find(device.Name) != std::string::npos)
-        ++last;
+    DeviceRun run = FindRun(Records(c, DataFile::DeviceTable), device.Name);
+    int first = run.First;
+    int last = run.First + run.Length - 1;
     std::string span = "records " + std::to_string(first) + " to " + std::to_string(last);
     for (int r : device.Records)
         if (r > last)
-            Report(c, TableFile, r,
+            Report(c, DataFile::DeviceTable, r,
                    "a line of " + device.Name + " that does not follow its other lines (" + span +
                        "): the related solutions never reach it");
-    int length = last - first + 1;
-    if (static_cast<size_t>(length) > MenuItemLimit)
-        Report(c, TableFile, first,
-               std::to_string(length) + " lines in a row hold " + device.Name + " (" + span +
+    if (run.Length > run.Items)
+        Report(c, DataFile::DeviceTable, first,
+               std::to_string(run.Length) + " lines in a row hold " + device.Name + " (" + span +
                    "); the related-solutions menu holds at most " + std::to_string(MenuItemLimit));
-    for (int r = first; r <= last && r < first + static_cast<int>(MenuItemLimit); ++r)
+    for (int r = first; r < first + run.Items; ++r)
         CheckRelatedPage(c, state, r, device.Name);
 }
 
 void CheckOverview(Checker& c, const Device& device, std::set<std::pair<int, int>>& checked) {
-    if (!Loaded(c, FamilyFile))
+    if (!Loaded(c, DataFile::Devices))
         return;
     int recordNo = device.Records.front();
     int entry = 0;
-    for (int m = 1; m <= Count(c, FamilyFile) && entry == 0; ++m)
-        if (BeginsWith(Text(c, m, FamilyFile), device.Name))
+    for (int m = 1; m <= Count(c, DataFile::Devices) && entry == 0; ++m)
+        if (BeginsWith(Text(c, m, DataFile::Devices), device.Name))
             entry = m;
     if (entry == 0) {
-        if (FirstHolding(c, FamilyFile, device.Name) == 0)
-            Report(c, TableFile, recordNo,
-                   "device " + device.Name + " has no entry in " + Member(c, FamilyFile));
+        if (FirstHolding(c, DataFile::Devices, device.Name) == 0)
+            Report(c, DataFile::DeviceTable, recordNo,
+                   "device " + device.Name + " has no entry in " + Member(c, DataFile::Devices));
         else
-            Report(c, TableFile, recordNo,
-                   "device " + device.Name + " has no overview: no record of " + Member(c, FamilyFile) +
-                       " begins with its name");
+            Report(c, DataFile::DeviceTable, recordNo,
+                   "device " + device.Name + " has no overview: no record of " +
+                       Member(c, DataFile::Devices) + " begins with its name");
         return;
     }
-    if (!Loaded(c, MarkersFile))
+    if (!Loaded(c, DataFile::Markers))
         return;
     std::string of = "the overview of " + device.Name;
-    if (entry > Count(c, MarkersFile)) {
-        Report(c, MarkersFile, 0,
-               "no record " + std::to_string(entry) + " for " + of + " (" + Member(c, FamilyFile) +
+    if (entry > Count(c, DataFile::Markers)) {
+        Report(c, DataFile::Markers, 0,
+               "no record " + std::to_string(entry) + " for " + of + " (" + Member(c, DataFile::Devices) +
                    " record " + std::to_string(entry) + ")");
         return;
     }
-    std::string marker = Trimmed(Text(c, entry, MarkersFile));
+    std::string marker = Trimmed(Text(c, entry, DataFile::Markers));
     if (!AllDigits(marker) || marker.size() > 5 || std::stoi(marker) > 0xFFFF) {
-        Report(c, MarkersFile, entry,
-               Quoted(Text(c, entry, MarkersFile)) + " is not a record number (" + of + ")");
+        Report(c, DataFile::Markers, entry,
+               Quoted(Text(c, entry, DataFile::Markers)) + " is not a record number (" + of + ")");
         return;
     }
     int start = std::stoi(marker);
-    int fileNo = device.Name > OverviewSplit ? View2File : View1File;
+    int fileNo = device.Name > OverviewSplit ? DataFile::View2 : DataFile::View1;
     if (!Loaded(c, fileNo))
         return;
     std::string where = Member(c, fileNo) + " record " + std::to_string(start + 1);
     if (start >= Count(c, fileNo)) {
-        Report(c, MarkersFile, entry,
+        Report(c, DataFile::Markers, entry,
                of + " would begin at " + where + ", past the file's last record " +
                    std::to_string(Count(c, fileNo)));
         return;
     }
     if (start > 0 && (Text(c, start, fileNo).empty() || Text(c, start, fileNo)[0] != EndMarkerByte))
-        Report(c, MarkersFile, entry, of + " begins at " + where + ", which does not follow an end marker");
+        Report(c, DataFile::Markers, entry,
+               of + " begins at " + where + ", which does not follow an end marker");
     if (!checked.emplace(fileNo, start).second)
         return;
     Page page;
@@ -943,20 +829,20 @@ void CheckOverview(Checker& c, const Device& device, std::set<std::pair<int, int
     if (!ended)
         Report(c, fileNo, start + 1,
                of + " that begins here has no end marker; it runs on to the end of the file");
-    else if (page.Lines == 0)
+    else if (page.Shape.Lines == 0)
         Report(c, fileNo, start + 1, of + " that begins here is empty");
     CheckPageLength(c, page, fileNo, start + 1, of);
 }
 
 void CheckLiterature(Checker& c, const Device& device, std::set<int>& checked) {
-    if (!Loaded(c, XrefFile) || !Loaded(c, LiteratureFile))
+    if (!Loaded(c, DataFile::LiteratureXref) || !Loaded(c, DataFile::LiteratureList))
         return;
-    int entry = FirstHolding(c, XrefFile, device.Name);
+    int entry = FirstHolding(c, DataFile::LiteratureXref, device.Name);
     if (entry == 0 || !checked.insert(entry).second)
         return;
-    const std::string& record = Text(c, entry, XrefFile);
+    const std::string& record = Text(c, entry, DataFile::LiteratureXref);
     if (!BeginsWith(record, device.Name)) {
-        Report(c, XrefFile, entry,
+        Report(c, DataFile::LiteratureXref, entry,
                "the first record holding " + device.Name +
                    " does not begin with it, so its list is read from the wrong place");
         return;
@@ -969,43 +855,43 @@ void CheckLiterature(Checker& c, const Device& device, std::set<int>& checked) {
     }
     items.push_back(list);
     if (items.size() > LiteratureLimit)
-        Report(c, XrefFile, entry,
+        Report(c, DataFile::LiteratureXref, entry,
                std::to_string(items.size()) + " literature items for " + device.Name +
                    "; the literature page holds at most " + std::to_string(LiteratureLimit));
     for (const std::string& item : items) {
         // An empty item (a comma at the end) is an empty line on the page.
         if (item.empty())
             continue;
-        int found = FirstHolding(c, LiteratureFile, item);
+        int found = FirstHolding(c, DataFile::LiteratureList, item);
         std::string shown = item == "Note:" ? "the note item Note:" : "literature number " + Quoted(item);
         if (found == 0) {
-            Report(c, XrefFile, entry,
-                   shown + " has no title: no record of " + Member(c, LiteratureFile) + " holds it");
+            Report(c, DataFile::LiteratureXref, entry,
+                   shown + " has no title: no record of " + Member(c, DataFile::LiteratureList) +
+                       " holds it");
             continue;
         }
-        if (!BeginsWith(Text(c, found, LiteratureFile), item)) {
-            Report(c, XrefFile, entry,
-                   shown + " is first found inside " + Member(c, LiteratureFile) + " record " +
+        if (!BeginsWith(Text(c, found, DataFile::LiteratureList), item)) {
+            Report(c, DataFile::LiteratureXref, entry,
+                   shown + " is first found inside " + Member(c, DataFile::LiteratureList) + " record " +
                        std::to_string(found) + ", which does not begin with it");
             continue;
         }
-        std::string title = AfterKey(Text(c, found, LiteratureFile), item.size());
+        std::string title = AfterKey(Text(c, found, DataFile::LiteratureList), item.size());
         if (Trimmed(title).empty()) {
-            Report(c, XrefFile, entry,
-                   shown + " has no title in " + Member(c, LiteratureFile) + " record " +
+            Report(c, DataFile::LiteratureXref, entry,
+                   shown + " has no title in " + Member(c, DataFile::LiteratureList) + " record " +
                        std::to_string(found));
             continue;
         }
-        size_t width =
-            item == "Note:" ? VisibleLength(title) : VisibleLength(item) + 2 + VisibleLength(title);
+        size_t width = item == "Note:" ? Visible(title) : Visible(item) + 2 + Visible(title);
         if (width > PageTextWidth)
-            ReportOnce(c, LiteratureFile, found,
+            ReportOnce(c, DataFile::LiteratureList, found,
                        "the literature line of " + item + " takes " + std::to_string(width) +
                            " visible characters; a page line shows at most " + std::to_string(PageTextWidth));
     }
 }
 
-void CheckDevices(Checker& c, const TableLayout& table) {
+void CheckDevices(Checker& c, const Table& table) {
     RelatedState related;
     std::set<std::pair<int, int>> overviews;
     std::set<int> literature;
@@ -1021,39 +907,39 @@ void CheckDevices(Checker& c, const TableLayout& table) {
 
 const FamilyDocument* FamilyDocumentOf(const Checker& c, std::string_view text) {
     for (const FamilyDocument& document : FamilyDocuments)
-        if (Text(c, document.Message, MessagesFile) == text)
+        if (Text(c, document.MsgNo, DataFile::Messages) == text)
             return &document;
     return nullptr;
 }
 
 void CheckFamilies(Checker& c, std::set<int>& seenMessages) {
-    if (!Loaded(c, FamilyFile) || !Loaded(c, MessagesFile))
+    if (!Loaded(c, DataFile::Devices) || !Loaded(c, DataFile::Messages))
         return;
     for (size_t i = 0; i < std::size(FamilyDocuments); ++i)
         for (size_t j = 0; j < i; ++j) {
-            const std::string& text = Text(c, FamilyDocuments[i].Message, MessagesFile);
-            if (!text.empty() && text == Text(c, FamilyDocuments[j].Message, MessagesFile)) {
-                Report(c, MessagesFile, FamilyDocuments[i].Message,
-                       "the same text as message " + std::to_string(FamilyDocuments[j].Message) + ", so " +
+            const std::string& text = Text(c, FamilyDocuments[i].MsgNo, DataFile::Messages);
+            if (!text.empty() && text == Text(c, FamilyDocuments[j].MsgNo, DataFile::Messages)) {
+                Report(c, DataFile::Messages, FamilyDocuments[i].MsgNo,
+                       "the same text as message " + std::to_string(FamilyDocuments[j].MsgNo) + ", so " +
                            Member(c, FamilyDocuments[i].File) + " is never shown");
                 break;
             }
         }
     size_t entries = 0;
-    for (int m = 1; m <= Count(c, FamilyFile); ++m) {
-        const std::string& record = Text(c, m, FamilyFile);
+    for (int m = 1; m <= Count(c, DataFile::Devices); ++m) {
+        const std::string& record = Text(c, m, DataFile::Devices);
         size_t mark = record.find('~');
         if (mark == std::string::npos)
             continue;
         if (++entries == MenuItemLimit + 1)
-            Report(c, FamilyFile, m,
+            Report(c, DataFile::Devices, m,
                    "family entry " + std::to_string(entries) + "; the family menu holds at most " +
                        std::to_string(MenuItemLimit));
         std::string name = record.substr(0, mark);
         if (name.empty())
-            Report(c, FamilyFile, m, "a family entry without a name before its \"~\"");
+            Report(c, DataFile::Devices, m, "a family entry without a name before its \"~\"");
         else if (name.size() > MenuTextWidth)
-            Report(c, FamilyFile, m,
+            Report(c, DataFile::Devices, m,
                    "family name of " + std::to_string(name.size()) +
                        " characters; a menu box fits the screen only for " + std::to_string(MenuTextWidth));
         std::string rest = record.substr(mark + 1);
@@ -1062,26 +948,26 @@ void CheckFamilies(Checker& c, std::set<int>& seenMessages) {
             size_t comma = rest.find(',');
             std::string whole = rest.substr(0, comma);
             if (whole.size() > 2)
-                Report(c, FamilyFile, m,
+                Report(c, DataFile::Devices, m,
                        "list element " + Quoted(whole) + ": only its first two characters count");
             elements.push_back(
                 rest.substr(0, std::min<size_t>(2, comma == std::string::npos ? rest.size() : comma + 1)));
             rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
         } while (!rest.empty());
         if (elements.size() > MenuItemLimit)
-            Report(c, FamilyFile, m,
+            Report(c, DataFile::Devices, m,
                    std::to_string(elements.size()) + " family documents listed; a menu holds at most " +
                        std::to_string(MenuItemLimit));
         for (const std::string& element : elements) {
             if (!AllDigits(element)) {
-                Report(c, FamilyFile, m,
+                Report(c, DataFile::Devices, m,
                        "list element " + Quoted(element) + " is not a two-digit message number");
                 continue;
             }
             int messageNo = std::stoi(element);
-            const std::string& text = Text(c, messageNo, MessagesFile);
+            const std::string& text = Text(c, messageNo, DataFile::Messages);
             if (text.empty() || !FamilyDocumentOf(c, text))
-                Report(c, FamilyFile, m,
+                Report(c, DataFile::Devices, m,
                        "list element " + element + " names message " + std::to_string(messageNo) + " (" +
                            Quoted(text) + "), which is no family document");
             else
@@ -1093,85 +979,49 @@ void CheckFamilies(Checker& c, std::set<int>& seenMessages) {
 // ---------------------------------------------------------------- request form and logo
 
 void CheckRequestForm(Checker& c) {
-    if (!Loaded(c, RequestFormFile))
+    if (!Loaded(c, DataFile::LiteratureRequest))
         return;
     std::string stamp = std::string("Version ") + ToolVersion;
-    if (Count(c, RequestFormFile) < VersionRecord)
-        Report(c, RequestFormFile, 0,
-               std::to_string(Count(c, RequestFormFile)) +
+    if (Count(c, DataFile::LiteratureRequest) < VersionRecord)
+        Report(c, DataFile::LiteratureRequest, 0,
+               std::to_string(Count(c, DataFile::LiteratureRequest)) +
                    " records; the program prints its version into record " + std::to_string(VersionRecord));
-    else if (Text(c, VersionRecord, RequestFormFile).size() < stamp.size())
-        Report(c, RequestFormFile, VersionRecord,
-               std::to_string(Text(c, VersionRecord, RequestFormFile).size()) + " characters; the stamp " +
-                   Quoted(stamp) + " needs " + std::to_string(stamp.size()));
+    else if (Text(c, VersionRecord, DataFile::LiteratureRequest).size() < stamp.size())
+        Report(c, DataFile::LiteratureRequest, VersionRecord,
+               std::to_string(Text(c, VersionRecord, DataFile::LiteratureRequest).size()) +
+                   " characters; the stamp " + Quoted(stamp) + " needs " + std::to_string(stamp.size()));
 }
 
-// Where the next byte goes in the interlaced video memory once `written` bytes
-// of the picture have been written.
-size_t NextVideoOffset(size_t written) {
-    size_t row = written / (LogoWidth / 8);
-    return 0x2000 * (row % 2) + (LogoWidth / 8) * (row / 2) + written % (LogoWidth / 8);
-}
-
-// Follows the codes as the program's decoder does, counting pixels instead of
-// drawing them.
+// Decodes the codes as the program does, into a buffer of the video memory's size.
 void CheckLogoCodes(Checker& c, std::span<const uint8_t> member) {
     const std::string name(LogoMember);
     const size_t counted = member[0] | (member[1] << 8);
     const size_t codeBytes = counted == 0 ? 65536 : counted;
-    constexpr size_t RunStopOffset = 16000;
-    size_t pos = 4;
-    size_t used = 0;
-    size_t pixels = 0;
-    bool ended = false;
-    bool stoppedByRun = false;
-    while (!ended) {
-        if (pos >= member.size()) {
-            c.Lines.push_back(name + ": its head counts " + std::to_string(codeBytes) +
-                              " code bytes, but it holds " + std::to_string(member.size() - 4) +
-                              ": the picture is cut");
-            return;
-        }
-        uint8_t code = member[pos++];
-        ++used;
-        if (code & 0x80) {
-            pixels += 7;
-        } else {
-            size_t length = code & 0x1F;
-            if (code & 0x20) {
-                if (used == codeBytes) {
-                    c.Lines.push_back(name + ": its count of code bytes ends inside a long run");
-                    return;
-                }
-                if (pos >= member.size())
-                    continue;
-                length = (length << 8) | member[pos++];
-                ++used;
-            }
-            if (length == 0)
-                length = 65536;
-            // A run ends the decoding once a byte it completes moves the offset to 16,000.
-            for (size_t byte = pixels / 8 + 1; byte * 8 <= pixels + length; ++byte)
-                if (NextVideoOffset(byte) >= RunStopOffset) {
-                    length = byte * 8 - pixels;
-                    ended = stoppedByRun = true;
-                    break;
-                }
-            pixels += length;
-        }
-        if (used == codeBytes)
-            ended = true;
+    std::vector<uint8_t> video(LogoFormat::VideoBytes);
+    LogoDecoding decoding = DrawLogoCodes(member, static_cast<uint16_t>(counted), video);
+    // The program goes on decoding with a count gone round; what it draws then is
+    // not what the head meant.
+    if (decoding.CountWrapped) {
+        c.Lines.push_back(name + ": its count of code bytes ends inside a long run");
+        return;
     }
-    if (pixels / 8 > RawLogoSize)
-        c.Lines.push_back(name + ": its codes draw " + Counted(pixels / 8 - RawLogoSize, "byte") +
+    if (decoding.End == LogoEnd::MemberEnd) {
+        c.Lines.push_back(name + ": its head counts " + std::to_string(codeBytes) +
+                          " code bytes, but it holds " +
+                          std::to_string(member.size() - LogoFormat::HeadSize) + ": the picture is cut");
+        return;
+    }
+    if (decoding.Pixels / 8 > RawLogoSize)
+        c.Lines.push_back(name + ": its codes draw " + Counted(decoding.Pixels / 8 - RawLogoSize, "byte") +
                           " past the picture's last row");
-    if (stoppedByRun && used < codeBytes)
+    bool stoppedByRun = decoding.End == LogoEnd::RunStop;
+    if (stoppedByRun && decoding.CodeBytes < codeBytes)
         c.Lines.push_back(name + ": a run ends the decoding in row " +
-                          std::to_string(pixels / LogoWidth + 1) + " and leaves " +
-                          Counted(codeBytes - used, "code byte") + " unread");
-    else if (!stoppedByRun && pos < member.size())
+                          std::to_string(decoding.Pixels / LogoWidth + 1) + " and leaves " +
+                          Counted(codeBytes - decoding.CodeBytes, "code byte") + " unread");
+    else if (!stoppedByRun && decoding.Pos < member.size())
         c.Lines.push_back(name + ": its head counts " + Counted(codeBytes, "code byte") + " and leaves " +
-                          Counted(member.size() - pos, "byte") + " after them unread");
+                          Counted(member.size() - decoding.Pos, "byte") + " after them unread");
 }
 
 void CheckLogo(Checker& c, std::span<const uint8_t> archive, std::string_view archiveName) {
@@ -1190,7 +1040,7 @@ void CheckLogo(Checker& c, std::span<const uint8_t> archive, std::string_view ar
         c.Lines.push_back(name + ": " + std::to_string(member->size()) + " bytes, too few for its head");
         return;
     }
-    if ((*member)[2] != 0x04 || (*member)[3] != 0xCB) {
+    if (((*member)[2] | ((*member)[3] << 8)) != LogoFormat::Signature) {
         c.Lines.push_back(name + ": its signature is not 04h CBh: the program leaves the screen dark");
         return;
     }
@@ -1207,7 +1057,7 @@ std::vector<std::string> CheckCatalog(std::span<const uint8_t> archive, std::str
     LoadMembers(c, archive, archiveName);
     std::set<int> seenMessages;
     CheckMenus(c, seenMessages);
-    TableLayout table;
+    Table table;
     if (ReadTableLayout(c, table)) {
         CheckTable(c, table);
         CheckCategories(c, table);
@@ -1218,6 +1068,16 @@ std::vector<std::string> CheckCatalog(std::span<const uint8_t> archive, std::str
     CheckRequestForm(c);
     CheckLogo(c, archive, archiveName);
     return c.Lines;
+}
+
+std::vector<std::vector<std::string>> CheckedRecords(std::span<const uint8_t> archive,
+                                                     std::string_view archiveName) {
+    Checker c;
+    LoadMembers(c, archive, archiveName);
+    std::vector<std::vector<std::string>> records;
+    for (const LoadedFile& file : c.Files)
+        records.push_back(file.Loaded ? file.Records : std::vector<std::string>{});
+    return records;
 }
 
 int RunCheck(const std::string& archivePath, std::ostream& out) {

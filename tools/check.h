@@ -25,5 +25,9 @@ std::vector<std::string> CheckCatalog(std::span<const uint8_t> archive, std::str
 // Writes one line per problem to out, or "ARCHIVE: no problems found"; returns
 // 0 when clean, 1 when not (an archive that cannot be read included).
 int RunCheck(const std::string& archivePath, std::ostream& out);
+// The records of the data files 1 to 26 as the checker reads them, record 1 first;
+// empty for the dictionary and for a file that cannot be loaded.
+std::vector<std::vector<std::string>> CheckedRecords(std::span<const uint8_t> archive,
+                                                     std::string_view archiveName);
 
-}
+}   // namespace km3

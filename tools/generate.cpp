@@ -16,9 +16,9 @@
 
 #include "generate.h"
 
+#include "catalog/pagetext.h"
 #include "km3tool.h"
 #include "sourcetext.h"
-#include "texts/texts.h"
 #include "verbs.h"
 #include "wordcoder.h"
 
@@ -40,13 +40,13 @@ namespace fs = std::filesystem;
 
 constexpr int DeviceLineCount = LimitDeviceRecords - 3;   // between the headings and the trailer
 constexpr size_t DictionaryTarget = 65400;
-constexpr int DocumentWidth = 76;    // the widest page box shows this many characters a line
+constexpr int DocumentWidth = Limit::PageWidth;   // the widest page box shows this many characters a line
 constexpr int RelatedWidth = 70;     // puts a related page's text in screen column 6
 constexpr int LiteratureEntries = 471;
-constexpr int FamilyCount = 13;      // what menu 8 lists
-constexpr int MenuItems = 13;
-constexpr int MaxLiteratureItems = 18;   // a literature page is one screen page
-constexpr int PageHeight = 18;       // every document file here has more than 15 records
+constexpr int FamilyCount = Limit::MenuItems;   // what menu 8 lists
+constexpr int MenuItems = Limit::MenuItems;
+constexpr int MaxLiteratureItems = Limit::LiteratureLines;   // a literature page is one screen page
+constexpr int PageHeight = Limit::TallPageHeight;   // every document file here has more than 15 records
 
 const char EndMarkerText[] = "\x13";
 const std::string_view Rule70 =
@@ -151,15 +151,6 @@ int CodesOf(std::string_view text) {
     return codes;
 }
 
-// The characters a page shows of a text: colour switches take no cell.
-int Visible(std::string_view text) {
-    int count = 0;
-    for (char c : text)
-        if (static_cast<uint8_t>(c) > 15)
-            ++count;
-    return count;
-}
-
 // ---- Filler ----
 
 struct Filler {
@@ -240,7 +231,7 @@ std::vector<std::string> FillRecords(const std::vector<RecordPlan>& plan, Filler
             records.push_back(record.Text);
             continue;
         }
-        int room = record.FillWidth - (record.Text.empty() ? 0 : Visible(record.Text) + 1);
+        int room = record.FillWidth - (record.Text.empty() ? 0 : VisibleLength(record.Text) + 1);
         int codes = static_cast<int>(std::clamp<long>(budget / fills, 0, std::max(room, 0)));
         std::string filled = FillerText(filler, codes, room);
         std::string text = record.Text.empty() ? filled
@@ -921,9 +912,9 @@ const std::string_view FootnoteTexts[] = {
 std::vector<GeneratedFile> MakeFiles(uint32_t seed, Filler& filler) {
     Catalogue cat;
     cat.Seed = seed;
-    cat.Files.resize(DataFileCount);
+    cat.Files.resize(DataFile::Count);
     for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo)
-        if (fileNo != DictionaryFile)
+        if (fileNo != DataFile::Dictionary)
             cat.Files[static_cast<size_t>(fileNo)].FileName = std::string(DataFileNames[fileNo]) + ".txt";
     MakeDevices(cat);
     LiteratureKeys(cat);
@@ -967,7 +958,7 @@ std::vector<GeneratedFile> MakeFiles(uint32_t seed, Filler& filler) {
 
     std::vector<GeneratedFile> files;
     for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo) {
-        if (fileNo == DictionaryFile)
+        if (fileNo == DataFile::Dictionary)
             continue;
         files.push_back(cat.Files[static_cast<size_t>(fileNo)]);
         // The build drops blanks at the end of a line; the records here are as built.

@@ -1,7 +1,5 @@
 #include "km3tool.h"
 
-#include "texts/texts.h"
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>

@@ -5,6 +5,9 @@
 // only main catches; it writes "km3tool: " and the text, and ends with status 1.
 
 #include "archive/hugefile.h"
+#include "catalog/datafiles.h"
+#include "catalog/ids.h"
+#include "catalog/limits.h"
 
 #include <cstdint>
 #include <span>
@@ -26,7 +29,7 @@ struct UsageFailure {
 };
 
 // Limits of the stored formats
-constexpr size_t MaxTextLength = 255;        // the program cuts every text here
+constexpr size_t MaxTextLength = Limit::TextLength;   // the program cuts every text here
 constexpr size_t MaxWordLength = 255;        // a dictionary word has one length byte
 constexpr size_t MaxMemberNameLength = 13;   // the program keeps 13 characters of a name
 constexpr size_t MaxDataFileSize = 65535;    // the loader holds a size in 16 bits
@@ -39,9 +42,9 @@ constexpr uint8_t GraveAccent = 0x60;   // a dictionary word holding it is a bla
 extern const char* const ToolVersion;
 
 // The data files the program loads at start-up are its DataFileNames 1 to 26
-// (texts/texts.h); number 25 is the dictionary. Names are upper-cased with the
+// (catalog/datafiles.h); number 25 is the dictionary. Names are upper-cased with the
 // program's own UpperName (archive/hugefile.h).
-constexpr int LoadedDataFiles = 26;
+constexpr int LoadedDataFiles = DataFile::LastLoaded;
 constexpr std::string_view DictionaryMember = "PT3.BIG";
 constexpr std::string_view LogoMember = "KELMARN.BIG";
 

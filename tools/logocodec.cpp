@@ -13,8 +13,6 @@ namespace km3 {
 
 namespace {
 
-constexpr size_t VideoSize = 0x4000;      // the 16 KB the program may write
-constexpr size_t RunStopOffset = 16000;   // a run stops decoding once the offset gets here
 constexpr size_t MaxShortRun = 31;
 constexpr size_t MaxLongRun = 8191;
 constexpr size_t LiteralPixels = 7;
@@ -31,40 +29,7 @@ size_t VideoOffset(size_t byteNo) {
 // or beyond. That happens from byte 48 of row 195 on, and at the end of rows
 // 196 and 198, so most of the picture's last rows can be drawn only by literals.
 bool StopsRuns(size_t byteNo) {
-    return VideoOffset(byteNo + 1) >= RunStopOffset;
-}
-
-uint16_t WordAt(std::span<const uint8_t> data, size_t pos) {
-    return static_cast<uint16_t>(data[pos] | (data[pos + 1] << 8));
-}
-
-// The program's decoder: a bit collector, a byte count per row, the offset.
-struct LogoDrawer {
-    std::vector<uint8_t> Video = std::vector<uint8_t>(VideoSize, 0);
-    size_t Offset = 0;
-    size_t RowBytesLeft = RowBytes;
-    bool EvenRow = true;
-    unsigned Collector = 0;
-    int Collected = 0;
-};
-
-// Returns true when the pixel completed a byte.
-bool FeedPixel(LogoDrawer& drawer, unsigned pixel) {
-    drawer.Collector = (drawer.Collector << 1) | pixel;
-    if (++drawer.Collected < 8)
-        return false;
-    // Rows beyond 199 soon leave the video buffer; such writes are dropped.
-    if (drawer.Offset < drawer.Video.size())
-        drawer.Video[drawer.Offset] ^= static_cast<uint8_t>(drawer.Collector & 0xFF);
-    drawer.Collector = 0;
-    drawer.Collected = 0;
-    ++drawer.Offset;
-    if (--drawer.RowBytesLeft == 0) {
-        drawer.Offset = drawer.EvenRow ? drawer.Offset + 0x1FB0 : drawer.Offset - 0x2000;
-        drawer.EvenRow = !drawer.EvenRow;
-        drawer.RowBytesLeft = RowBytes;
-    }
-    return true;
+    return VideoOffset(byteNo + 1) >= LogoFormat::RunStopOffset;
 }
 
 LogoPicture PictureOf(const std::vector<uint8_t>& video) {
@@ -208,40 +173,11 @@ std::vector<uint8_t> CompressLogo(const LogoPicture& picture) {
 }
 
 LogoPicture DecodeLogo(std::span<const uint8_t> member) {
-    if (member.size() < 4)
+    if (member.size() < LogoFormat::HeadSize)
         ToolFail("the logo member has " + std::to_string(member.size()) + " bytes, too few for its head");
-    LogoDrawer drawer;
-    if (WordAt(member, 2) != 0xCB04)
-        return PictureOf(drawer.Video);
-    // A count of 0 wraps round to 65,536 codes.
-    uint16_t codesLeft = WordAt(member, 0);
-    size_t pos = 4;
-    bool ended = false;
-    while (!ended && pos < member.size()) {
-        uint8_t code = member[pos++];
-        --codesLeft;
-        if (code & 0x80) {
-            for (int bit = 6; bit >= 0; --bit)
-                FeedPixel(drawer, (code >> bit) & 1u);
-        } else {
-            unsigned pixel = (code >> 6) & 1u;
-            size_t length = code & 0x1F;
-            if (code & 0x20) {
-                // A long run cut by the end of the member is dropped: nothing is read beyond it.
-                if (pos >= member.size())
-                    break;
-                length = (length << 8) | member[pos++];
-                --codesLeft;
-            }
-            if (length == 0)
-                length = 65536;
-            for (size_t k = 0; k < length && !ended; ++k)
-                ended = FeedPixel(drawer, pixel) && drawer.Offset >= RunStopOffset;
-        }
-        if (codesLeft == 0)
-            ended = true;
-    }
-    return PictureOf(drawer.Video);
+    std::vector<uint8_t> video(LogoFormat::VideoBytes, 0);
+    DrawLogoCodes(member, static_cast<uint16_t>(member[0] | (member[1] << 8)), video);
+    return PictureOf(video);
 }
 
 LogoPicture ReadPbm(std::span<const uint8_t> bytes, std::string_view fileName) {

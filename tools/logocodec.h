@@ -12,13 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/logocodes.h"
+
 namespace km3 {
 
 // Records
-constexpr int LogoWidth = 640;
-constexpr int LogoHeight = 200;
+constexpr int LogoWidth = LogoFormat::Width;
+constexpr int LogoHeight = LogoFormat::Height;
 constexpr size_t LogoPixelCount = size_t{LogoWidth} * LogoHeight;
-constexpr size_t RawLogoSize = LogoPixelCount / 8;   // 16,000 bytes of video memory
+constexpr size_t RawLogoSize = LogoFormat::PictureBytes;   // 16,000 bytes of video memory
 
 using LogoPicture = std::vector<uint8_t>;   // LogoPixelCount pixels, row by row, 1 lit
 
@@ -40,4 +42,4 @@ LogoPicture ReadPng(std::span<const uint8_t> bytes, std::string_view fileName);
 // One-bit greyscale, lit pixels white: the same bytes that km3 --logo writes.
 std::vector<uint8_t> WritePng(const LogoPicture& picture);
 
-}
+}   // namespace km3

@@ -2,7 +2,6 @@
 
 #include "km3tool.h"
 #include "sourcetext.h"
-#include "texts/texts.h"
 #include "wordcoder.h"
 
 #include <algorithm>
@@ -164,9 +163,9 @@ std::vector<MemberFile> MakeCatalogMembers(const CatalogSources& sources, std::o
         members.push_back({texts[i]->MemberName, PackDataFile(coded.Files[i], texts[i]->FileName)});
         WriteMemberLine(out, texts[i]->MemberName, Counted(coded.Files[i].size(), "records"),
                         members.back().Data.size());
-        if (DataFileNoOf(texts[i]->MemberName) == DeviceDataFile && coded.Files[i].size() > TextListSize)
+        if (DataFileNoOf(texts[i]->MemberName) == DataFile::DeviceTable && coded.Files[i].size() > Limit::DeviceLines)
             Warn(err, texts[i]->FileName + ": warning: " + std::to_string(coded.Files[i].size()) +
-                          " records; the program keeps only the first " + std::to_string(TextListSize) +
+                          " records; the program keeps only the first " + std::to_string(Limit::DeviceLines) +
                           " device lines");
     }
     if (rawDictionary) {
@@ -196,7 +195,7 @@ std::vector<MemberFile> MakeCatalogMembers(const CatalogSources& sources, std::o
 
     std::string missing;
     for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo)
-        if (fileNo != DictionaryFile && !claimed.count(UpperName(DataFileNames[fileNo])))
+        if (fileNo != DataFile::Dictionary && !claimed.count(UpperName(DataFileNames[fileNo])))
             missing += (missing.empty() ? "" : ", ") + std::string(DataFileNames[fileNo]);
     if (!missing.empty())
         Warn(err, "warning: no source for " + missing + "; the program stops at start-up without them");

@@ -17,8 +17,7 @@ namespace km3 {
 
 namespace {
 
-constexpr int PageRows = 10;
-constexpr int GroupWidth = 60;
+constexpr int PageRows = Limit::ListPageRows;
 constexpr int ListRight = 79;   // the last column inside the frame
 
 // Where the next cell of a column is drawn: one column after the other, top down.
@@ -292,31 +291,8 @@ void SelectCategory(uint8_t file, std::string_view mark) {
 
 // Mended: a heading may need any number of column groups.
 void GroupColumns(ListView& view) {
-    // The names the rule below has always written; they are the view's now.
-    std::vector<int>& GroupEnd = view.GroupEnd;
-    int& GroupCount = view.GroupCount;
-    auto start = [](int k) { return (k >= 1 && k <= 15) ? ColumnStart[static_cast<size_t>(k)] : 0; };
-    GroupEnd.assign(1, 1);
-    int i = 1;
-    while (start(i + 1) != 0) {
-        ++i;
-        int w = ColumnWidth(1);
-        int d = ColumnWidth(i);
-        while (w + d <= GroupWidth && start(i + 1) != 0) {
-            w += d;
-            ++i;
-            d = ColumnWidth(i);
-        }
-        GroupEnd.push_back(i);
-    }
-    GroupCount = static_cast<int>(GroupEnd.size()) - 1;
-    if (GroupCount == 0) {
-        // A heading without any "~": column 1 alone.
-        GroupEnd.push_back(1);
-        GroupCount = 1;
-    }
-    if (GroupCount != 1)
-        --GroupEnd.back();
+    view.GroupEnd = GroupEnds(ColumnStart);
+    view.GroupCount = static_cast<int>(view.GroupEnd.size()) - 1;
 }
 
 void DrawList(const ListView& view, uint8_t file) {

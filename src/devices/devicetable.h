@@ -9,10 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/ids.h"
+#include "catalog/table.h"
+
 namespace km3 {
 
-constexpr uint8_t DeviceFile = 7;
-constexpr int MaxColumns = 14;
+constexpr uint8_t DeviceFile = DataFile::DeviceTable;
+constexpr int MaxColumns = Limit::TableColumns;
 
 // Records
 struct DeviceRecord {
@@ -25,7 +28,7 @@ struct DeviceRecord {
 // Shared state
 extern std::vector<std::string> DeviceRows;   // entry 1, 2: the heading rows; 3..: the list's rows
 extern uint16_t RowCount;
-extern std::array<int, 16> ColumnStart;       // entries 1..15; 0 means no column
+extern ColumnStarts ColumnStart;              // entries 1..15; 0 means no column
 extern DeviceRecord CurrentDevice;
 extern bool InDeviceList;
 extern bool HasFamilyMenu;

@@ -4,6 +4,7 @@
 #include "devices/family.h"
 
 #include "catalog/ids.h"
+#include "catalog/menutable.h"
 #include "devices/devicetable.h"
 #include "menus/menus.h"
 #include "screen/colors.h"
@@ -13,11 +14,6 @@
 namespace km3 {
 
 namespace {
-
-struct FamilyDocument { uint16_t MsgNo; uint8_t File; uint8_t HeadingLines; };
-constexpr FamilyDocument FamilyDocuments[] = {
-    {50, 19, 1}, {51, 20, 1}, {52, 21, 1}, {53, 12, 2}, {54, 10, 2}, {65, 22, 1}, {67, 26, 1},
-};
 
 std::string Message(uint16_t msgNo) { return GetText(msgNo, DataFile::Messages); }
 

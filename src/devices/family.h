@@ -8,11 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/limits.h"
 #include "menus/menus.h"
 
 namespace km3 {
 
-constexpr int MaxSpecRows = 15;
+constexpr int MaxSpecRows = Limit::SpecRows;
 
 // Records
 // The current device's columns as rows of captions and values, built anew each time
@@ -50,6 +51,10 @@ Leave ShowLiterature(std::string_view name);
 
 // Related solutions
 Leave ShowRelatedSolutions(std::string_view name);
+// The run of device lines the related menu was last built from: its first record and
+// how many items it gave.
+struct RelatedRun { uint16_t First = 0; uint8_t Count = 0; };
+RelatedRun ShownRelatedRun();
 uint16_t FindSection(std::string_view key);
 bool RowShowsDevice(int row);
 

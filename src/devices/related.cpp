@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "catalog/ids.h"
+#include "catalog/related.h"
 #include "devices/devicepage.h"
 #include "devices/devicetable.h"
 #include "devices/family.h"
@@ -24,7 +25,6 @@ std::string OuterDeviceLine;
 
 namespace {
 
-constexpr uint8_t RelatedFile = DataFile::Related;   // the name FindSection reads it by
 constexpr int FirstPointerRow = 6;
 constexpr int LastPointerRow = 19;
 constexpr int PointerCol = 5;
@@ -45,22 +45,11 @@ void DrawPointer(int row, char ch) {
 
 void BuildRelatedMenu(MenuRec& menu, std::string_view name) {
     SetTitle(menu, "Related Solutions");
+    DeviceRun run = FindRun(LoadedRecords(DataFile::DeviceTable), name);
     RelatedCount = 0;
-    RelatedFirst = 0;
-    if (name.empty())
-        return;
-    for (uint32_t i = 3; i <= TextCount(DeviceFile); ++i) {
-        std::string record = GetText(static_cast<uint16_t>(i), DeviceFile);
-        if (record.find(name) == std::string::npos) {
-            if (RelatedCount > 0)
-                break;
-            continue;
-        }
-        // Mended: a run longer than a menu holds keeps its first 13 lines.
-        if (RelatedCount == MaxMenuItems)
-            break;
-        if (RelatedCount == 0)
-            RelatedFirst = static_cast<uint16_t>(i);
+    RelatedFirst = static_cast<uint16_t>(run.First);
+    for (int i = run.First; i < run.First + run.Items; ++i) {
+        std::string record = GetText(static_cast<uint16_t>(i), DataFile::DeviceTable);
         ++RelatedCount;
         size_t tilde = record.find('~');
         int c = (tilde != std::string::npos && tilde + 1 < record.size() && std::isdigit(static_cast<unsigned char>(record[tilde + 1])))
@@ -198,15 +187,10 @@ Leave RelatedPageKeys(TextPage& page) {
 }
 
 Leave ShowRelatedPage(std::string_view name, int item) {
-    std::string line = GetText(static_cast<uint16_t>(RelatedFirst + item - 1), DeviceFile);
-    size_t tilde = line.find('~');
-    std::string key1 = tilde != std::string::npos && tilde + 1 < line.size() ? line.substr(tilde + 1, 1) : "";
-    std::string key2;
-    if (tilde != std::string::npos) {
-        size_t pos = line.find_first_not_of(' ', tilde + 2);
-        if (pos != std::string::npos)
-            key2 = line.substr(pos, line.find(' ', pos) == std::string::npos ? std::string::npos : line.find(' ', pos) - pos);
-    }
+    std::string line = GetText(static_cast<uint16_t>(RelatedFirst + item - 1), DataFile::DeviceTable);
+    RelatedKeys keys = RelatedKeysOf(line);
+    const std::string& key1 = keys.Category;
+    const std::string& key2 = keys.Type;
     uint16_t first1 = FindSection(key1);
     uint16_t first2 = FindSection(key2);
     // Mended: a line whose keys have no section shows nothing.
@@ -228,13 +212,10 @@ Leave ShowRelatedPage(std::string_view name, int item) {
 
 }  // namespace
 
+RelatedRun ShownRelatedRun() { return {RelatedFirst, RelatedCount}; }
+
 uint16_t FindSection(std::string_view key) {
-    if (key.empty())
-        return 0;
-    for (uint32_t r = 1; r <= TextCount(RelatedFile); ++r)
-        if (GetText(static_cast<uint16_t>(r), RelatedFile) == key)
-            return static_cast<uint16_t>(r);
-    return 0;
+    return static_cast<uint16_t>(FindSection(LoadedRecords(DataFile::Related), key));
 }
 
 bool RowShowsDevice(int row) {

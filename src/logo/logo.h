@@ -11,12 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/logocodes.h"
 #include "platform/machine.h"
 
 namespace km3 {
 
 // Records
-constexpr uint16_t LogoSignature = 0xCB04;   // the word at offset 2: bytes 04h, CBh
+constexpr uint16_t LogoSignature = LogoFormat::Signature;
 constexpr int LogoAllocationFailure = 203;   // the run-time failure of a failed allocation
 
 // Shared state

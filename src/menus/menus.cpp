@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/ids.h"
+#include "catalog/menutable.h"
 #include "platform/machine.h"
 #include "screen/colors.h"
 #include "screen/savestack.h"
@@ -28,23 +29,6 @@ bool PrinterChosen = false;
 bool PrintCancel = false;
 
 namespace {
-
-// Per menu: the title's message number (0 leaves the title), then up to 12 item
-// message numbers, ended by the first 0.
-const std::array<std::array<uint16_t, 13>, MenuCount + 1> MenuDefTable = {{
-    {},
-    {1, 2, 64, 3, 4, 5},
-    {6, 7, 60, 8, 9, 10, 11, 12, 13, 14},
-    {19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29},
-    {30, 31, 32, 33},
-    {0, 15, 16, 17, 18},
-    {34, 35, 36, 37, 38, 39, 40, 41, 42},
-    {},
-    {},
-    {},
-    {8, 61, 62, 63},
-    {},
-}};
 
 bool PopupMenu(int menu) {
     using namespace MenuId;
@@ -145,14 +129,12 @@ int ItemOfLetter(const MenuRec& menu, uint8_t key) {
 }
 
 void BuildMenu(MenuRec& menu) {
-    const auto& row = MenuDefTable[(menu.Id >= 1 && menu.Id <= MenuCount) ? menu.Id : 1];
-    if (row[0] != 0)
-        SetTitle(menu, Message(row[0]));
+    const FixedMenu& fixed = FixedMenus[(menu.Id >= 1 && menu.Id <= MenuCount) ? menu.Id : 1];
+    if (fixed.Title != 0)
+        SetTitle(menu, Message(fixed.Title));
     int count = 0;
-    for (size_t k = 1; k < row.size() && row[k] != 0; ++k) {
-        SetItem(menu, Message(row[k]), static_cast<int>(k));
-        count = static_cast<int>(k);
-    }
+    for (uint16_t msgNo : FixedMenuItems(fixed))
+        SetItem(menu, Message(msgNo), ++count);
     SetItemCount(menu, count);
     if (menu.Id == MenuId::Colors)
         SetSelected(menu, SchemeNo);

@@ -10,12 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/ids.h"
+#include "catalog/limits.h"
+
 namespace km3 {
 
-constexpr int MenuCount = 11;
-constexpr int MaxMenuItems = 13;
-constexpr size_t MenuTextLength = 80;   // what a stored item or title keeps
-constexpr size_t WidestMenuText = 67;   // what the layout keeps on the screen
+constexpr int MenuCount = MenuId::Count;
+constexpr int MaxMenuItems = Limit::MenuItems;
+constexpr size_t MenuTextLength = Limit::MenuTextLength;   // what a stored item or title keeps
+constexpr size_t WidestMenuText = Limit::MenuTextWidth;    // what the layout keeps on the screen
 
 // Records
 struct MenuRec {

@@ -5,22 +5,14 @@
 #include <vector>
 
 #include "archive/hugefile.h"
-#include "screen/crtstate.h"
+#include "platform/settings.h"
 
 namespace km3 {
 
-const std::string_view DataFileNames[DataFileCount + 1] = {
-    "",            "Messages.Pro", "View1.Pro",   "View2.Pro",    "AboutKM.Pro",  "Nad.Pro",
-    "Naso.Pro",    "KMdat3.Pro",   "KMLitreq.Pro", "Devices.Pro", "Zel55.Pro",    "Markers.Pro",
-    "Vantor.Pro",  "Copynote.Pro", "Related.Pro", "KMlitXrf.Pro", "KMlitLst.Pro", "Subscrip.Pro",
-    "BBS.Pro",     "Brel.Pro",     "Mivo.Pro",    "Sardel.Pro",   "Quindar.Pro",  "Iso.Pro",
-    "NewProd.Pro", "Pt3.Big",      "Zel56.Pro",   "KM3.Usr",
-};
-
 namespace {
 
-constexpr uint8_t LoadedFiles = 26;
-constexpr size_t MaxText = 255;
+constexpr uint8_t LoadedFiles = DataFile::LastLoaded;
+constexpr size_t MaxText = Limit::TextLength;
 
 MemBlock RawFiles[LoadedFiles + 1];             // the files as read from the archive
 // RecordIndex[f][r]: word position of record r's count word; entry 0 is the count.
@@ -183,11 +175,20 @@ std::string ExpandRecord(ByteSpan file, size_t recordPos, ByteSpan dictionary,
 
 namespace {
 
+// Puts back the video state the program found at start-up. The screen module has
+// saved it before any file is loaded or page made, and it is always the display's
+// text mode in light grey on black with that mode's cursor, so the texts set it
+// with the machine's own calls and need nothing from the layers above them.
+void RestoreStartMode() {
+    SetTextAttr(0x07);
+    SetVideoMode(Settings().Mono ? 7 : 3);
+}
+
 // Returns when the budget can give `size`; else the program ends with its message.
 void RequireAvailable(int64_t size) {
     if (MemoryAvailable() >= size)
         return;
-    RestoreCrtState();
+    RestoreStartMode();
     ClearScreen();
     SetCursorPos(25, 13);
     WriteLine("This program requires more memory.");
@@ -219,6 +220,18 @@ uint16_t TextCount(uint8_t fileNo) {
     if (!ValidFile(fileNo) || RecordIndex[fileNo].empty())
         return 0;
     return RecordIndex[fileNo][0];
+}
+
+FileRecords LoadedRecords(uint8_t fileNo) {
+    FileRecords file;
+    file.FileNo = fileNo;
+    file.Count = TextCount(fileNo);
+    file.Text = [fileNo, count = file.Count](int recordNo) {
+        if (recordNo < 1 || recordNo > count)
+            return std::string();
+        return GetText(static_cast<uint16_t>(recordNo), fileNo);
+    };
+    return file;
 }
 
 std::string GetText(uint16_t recordNo, uint8_t fileNo) {

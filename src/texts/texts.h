@@ -9,22 +9,26 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/datafiles.h"
+#include "catalog/ids.h"
+#include "catalog/limits.h"
+#include "catalog/records.h"
 #include "platform/machine.h"
 
 namespace km3 {
 
-constexpr int DataFileCount = 27;
-constexpr uint8_t DeviceDataFile = 7;     // replaced by the TextList after start-up
-constexpr uint8_t DictionaryFile = 25;
-constexpr int TextListSize = 500;         // room for this many device lines
-
-// DataFileNames[n] for the DataFileNo n, 1 to 27; entry 0 is empty.
-extern const std::string_view DataFileNames[DataFileCount + 1];
+constexpr int DataFileCount = DataFile::Count;
+constexpr uint8_t DeviceDataFile = DataFile::DeviceTable;   // replaced by the TextList after start-up
+constexpr uint8_t DictionaryFile = DataFile::Dictionary;
+constexpr int TextListSize = Limit::DeviceLines;          // room for this many device lines
 
 // Operations
 void LoadDataFiles();
 std::string GetText(uint16_t recordNo, uint8_t fileNo);
 uint16_t TextCount(uint8_t fileNo);
+// The records of a loaded file for the catalogue's rules, each expanded by GetText
+// when a rule reads it.
+FileRecords LoadedRecords(uint8_t fileNo);
 MemBlock RequireMemory(int64_t size);
 // The same for memory only counted (MemBlock::Counted).
 MemBlock RequireCounted(int64_t size);

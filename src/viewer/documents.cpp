@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "catalog/documents.h"
 #include "catalog/ids.h"
 #include "platform/keys.h"
 #include "printing/document.h"
@@ -11,42 +12,14 @@
 
 namespace km3 {
 
-namespace {
-
-bool IsOverviewFile(uint8_t file) { return file == DataFile::View1 || file == DataFile::View2; }
-
-}  // namespace
-
 void AppendDocument(TextPage& page, uint8_t file, uint16_t& nextSlot, uint16_t after, uint8_t headingLines) {
-    if (TextCount(file) > 15)
-        page.PageHeight = 18;
+    PageShape shape{page.PageHeight, nextSlot - 1};
+    DocumentLines document = LayOutDocument(LoadedRecords(file), after, headingLines, shape);
     page.Documents.emplace_back(file, static_cast<uint16_t>(after + 1));
-    uint16_t sinceHeading = 0;
-    uint8_t saved = 0;
-    uint8_t h = headingLines;
-    // Mended: a document that starts beyond the file's last record is empty, instead
-    // of reading on past the records.
-    for (uint32_t r = static_cast<uint32_t>(after) + 1; r <= TextCount(file); ++r) {
-        std::string t = GetText(static_cast<uint16_t>(r), file);
-        if (!t.empty() && t[0] == EndMarker)
-            break;
-        if (!t.empty() && t[0] == BlockToggle) {
-            std::swap(h, saved);
-            continue;
-        }
-        if (sinceHeading == page.PageHeight) {
-            sinceHeading = 0;
-            for (uint8_t j = 1; j <= h; ++j) {
-                AddLine(page, nextSlot, GetText(static_cast<uint16_t>(after + j), file));
-                ++sinceHeading;
-            }
-        }
-        AddLine(page, nextSlot, t);
-        ++sinceHeading;
-    }
+    for (const std::string& line : document.Texts)
+        AddLine(page, nextSlot, line);
     page.LineCount = static_cast<uint16_t>(nextSlot - 1);
-    if (page.PageHeight + 1 == page.LineCount && !IsOverviewFile(file))
-        ++page.PageHeight;
+    page.PageHeight = static_cast<uint8_t>(shape.Height);
 }
 
 Leave OpenDocument(uint8_t file, std::string_view title) {

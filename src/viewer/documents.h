@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "catalog/limits.h"
 #include "menus/menus.h"
 #include "viewer/textpage.h"
 
 namespace km3 {
 
-constexpr char EndMarker = 19;
-constexpr char BlockToggle = 17;
+constexpr char EndMarker = EndMarkerByte;
+constexpr char BlockToggle = BlockToggleByte;
 
 // Operations
 void AppendDocument(TextPage& page, uint8_t file, uint16_t& nextSlot, uint16_t after, uint8_t headingLines);

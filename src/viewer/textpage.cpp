@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/ids.h"
+#include "catalog/pagetext.h"
 #include "screen/colors.h"
 #include "texts/texts.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr int64_t PageRecordSize = 32;
 constexpr int64_t LineArraySize = 4 * MaxPageLines;
-constexpr int WidestPage = 76;
+constexpr int WidestPage = Limit::PageWidth;
 
 const std::string NoLine;
 
@@ -64,25 +65,24 @@ void DrawPageLines(const TextPage& page) {
          ++i, ++row) {
         int col = page.BoxLeft + 2;
         for (char c : PageLine(page, static_cast<uint16_t>(i))) {
-            switch (static_cast<uint8_t>(c)) {
-            case 2:
+            switch (PageCodeOf(c)) {
+            case PageCode::Highlight:
                 SetTextColor(page.HighFg);
                 SetTextBackground(page.HighBg);
                 break;
-            case 4:
-            case 6:
+            case PageCode::Normal:
                 SetTextColor(page.NormalFg);
                 SetTextBackground(page.NormalBg);
                 break;
-            case 8:
+            case PageCode::Mark:
                 SetTextColor(page.MarkFg);
                 SetTextBackground(page.NormalBg);
                 break;
-            case 15:
+            case PageCode::Band:
                 SetTextColor(page.HighFg);
                 SetTextBackground(page.BandBg);
                 break;
-            default:
+            case PageCode::Glyph:
                 PutCell(col, row, limit, static_cast<uint8_t>(c));
                 break;
             }
@@ -131,14 +131,6 @@ void ReleasePage(TextPage& page) {
     page.LineMemory.clear();
     page.ArrayMemory.Release();
     page.RecordMemory.Release();
-}
-
-int VisibleLength(std::string_view text) {
-    int count = 0;
-    for (char c : text)
-        if (static_cast<uint8_t>(c) > 15)
-            ++count;
-    return count;
 }
 
 int PageWidth(const TextPage& page) {

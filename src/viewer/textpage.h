@@ -10,12 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/limits.h"
 #include "platform/machine.h"
 
 namespace km3 {
 
-constexpr uint16_t MaxPageLines = 500;
-constexpr size_t PageTitleLength = 70;
+constexpr uint16_t MaxPageLines = Limit::PageLines;
+constexpr size_t PageTitleLength = Limit::PageTitleLength;
 
 // Records
 struct TextPage {

@@ -1,6 +1,6 @@
 // The detail pages of a device: family menus, literature look-ups, the overview
-// split, the device's table of captions and values and its printout, related
-// sections.
+// split, the device's table of captions and values and its printout. The related
+// sections are found by the catalogue's rule (catalog_test.cpp).
 
 #include <gtest/gtest.h>
 
@@ -112,15 +112,6 @@ TEST(Specifications, PrintsLabelsInFiftyOneColumns) {
                            "Long caption here and more" + std::string(25, '.') + "value one\r\n" +
                            std::string(48, 'x') + "..." + "v~a\r\n" + "Gone" + std::string(47, '.') + "\r\n\f";
     EXPECT_EQ(printed, expected);
-}
-
-TEST(Related, FindsWholeRecordSections) {
-    test::LoadTextDisk("related", {{14, {"2", "head", "\x13", "EPROM", "x", "\x13", "EPROMS"}}});
-    EXPECT_EQ(FindSection("2"), 1);
-    EXPECT_EQ(FindSection("EPROM"), 4);
-    EXPECT_EQ(FindSection("EPROMS"), 7);
-    EXPECT_EQ(FindSection("EPR"), 0);
-    EXPECT_EQ(FindSection(""), 0);
 }
 
 }  // namespace

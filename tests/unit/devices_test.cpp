@@ -1,5 +1,5 @@
-// The device table: columns, fields, column groups, the category and partial
-// searches, and footnotes.
+// The device table: columns and fields, the category and partial searches, and
+// footnotes. The column groups are the catalogue's (catalog_test.cpp).
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,6 @@
 
 namespace km3 {
 namespace {
-
-// A heading whose columns have the given widths, each ended by "~".
-std::string Heading(const std::vector<int>& widths) {
-    std::string heading;
-    for (int w : widths)
-        heading += std::string(static_cast<size_t>(w - 1), 'h') + "~";
-    return heading;
-}
 
 TEST(DeviceTable, ColumnsAndFields) {
     test::LoadTextDisk("columns", {{7, {"Name     ~Type~Value~", "second", "KM1~1    x~y~z", "~0"}}});
@@ -39,25 +31,6 @@ TEST(DeviceTable, ColumnsAndFields) {
     EXPECT_EQ(GetField("anything at all here and more", 4), "");   // the text after the last "~" is no column
     EXPECT_EQ(GetField("x", 0), "");
     EXPECT_EQ(GetField("x", 16), "");
-}
-
-TEST(DeviceTable, GroupsColumnsWithinSixty) {
-    struct Case { std::vector<int> widths; std::vector<int> ends; };
-    const Case cases[] = {
-        {{10, 20, 20, 20}, {1, 4, 4}},             // the second group shows column 1 alone
-        {{9, 15, 15, 15, 15, 15}, {1, 5, 6}},
-        {{10, 20, 20}, {1, 4}},                    // one group runs on to the text after the last "~"
-        {{10, 50, 50, 50}, {1, 3, 4}},          // a column that does not fit still closes its group
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.widths));
-        test::LoadTextDisk("groups", {{7, {Heading(c.widths), "", "~0"}}});
-        BuildColumns(7);
-        ListView view;
-        GroupColumns(view);
-        EXPECT_EQ(view.GroupEnd, c.ends);
-        EXPECT_EQ(view.GroupCount, static_cast<int>(c.ends.size()) - 1);
-    }
 }
 
 TEST(DeviceTable, SelectsCategoriesAndPartialMatches) {

@@ -164,15 +164,6 @@ TEST(Logo, OutputPastRow199StaysInTheBuffer) {
     EXPECT_EQ(CursorRow(), 8);
 }
 
-LogoPicture PictureOnScreen() {
-    LogoPicture picture(LogoPixelCount, 0);
-    for (int row = 0; row < LogoHeight; ++row)
-        for (int col = 0; col < LogoWidth; ++col)
-            picture[static_cast<size_t>(row * LogoWidth + col)] =
-                (GraphicsMemory()[GraphicsRowOffset(row) + static_cast<size_t>(col / 8)] >> (7 - col % 8)) & 1;
-    return picture;
-}
-
 LogoPicture SamplePicture() { return ReadPbm(test::ReadFileBytes(SamplePicturePath), SamplePicturePath); }
 
 TEST(Logo, TheToolsCompressionDrawsTheSamplePicture) {
@@ -180,7 +171,7 @@ TEST(Logo, TheToolsCompressionDrawsTheSamplePicture) {
     LogoPicture picture = SamplePicture();
     Bytes member = CompressLogo(picture);
     DecodeLogo(static_cast<uint16_t>(member[0] | member[1] << 8), member);
-    EXPECT_EQ(PictureOnScreen(), picture);
+    EXPECT_EQ(test::GraphicsPicture(), picture);
 }
 
 // A disk holding only a logo member (and the archive's directory).
@@ -247,7 +238,7 @@ TEST(Logo, ShowsTheSampleLogo) {
     OpenDisk(SampleDisk);
     ShowLogo();
     EXPECT_EQ(GetVideoMode(), 6);
-    EXPECT_EQ(PictureOnScreen(), SamplePicture());
+    EXPECT_EQ(test::GraphicsPicture(), SamplePicture());
 }
 
 TEST(Logo, BannerHasItsLineLengths) {

@@ -9,6 +9,7 @@
 #include "archive/hugefile.h"
 #include "menus/menus.h"
 #include "screen/colors.h"
+#include "platform/graphics.h"
 #include "platform/machine.h"
 #include "texts/texts.h"
 
@@ -61,6 +62,15 @@ bool ScreenHolds(std::string_view text) {
         if (ScreenRow(row).find(text) != std::string::npos)
             return true;
     return false;
+}
+
+std::vector<uint8_t> GraphicsPicture() {
+    std::vector<uint8_t> picture(static_cast<size_t>(PictureWidth) * PictureHeight, 0);
+    for (int row = 0; row < PictureHeight; ++row)
+        for (int col = 0; col < PictureWidth; ++col)
+            picture[static_cast<size_t>(row * PictureWidth + col)] =
+                (GraphicsMemory()[GraphicsRowOffset(row) + static_cast<size_t>(col / 8)] >> (7 - col % 8)) & 1;
+    return picture;
 }
 
 std::string TempDir(const std::string& name) {

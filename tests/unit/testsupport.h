@@ -24,6 +24,8 @@ int StopStatusOf(const std::function<void()>& fn);
 // The text of screen row (1-based), code page 437 bytes.
 std::string ScreenRow(int row);
 bool ScreenHolds(std::string_view text);
+// The 640 x 200 pixels of the two-colour mode's buffer, row by row, 1 for a lit one.
+std::vector<uint8_t> GraphicsPicture();
 
 // A folder of its own under the system's temporary folder, emptied first.
 std::string TempDir(const std::string& name);

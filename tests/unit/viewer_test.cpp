@@ -1,5 +1,5 @@
-// The page engine and documents: placing the box, page moves, heading blocks,
-// toggles and page heights.
+// The page engine and documents: placing the box, page moves, and documents put
+// on a page. How documents are paged is the catalogue's (catalog_test.cpp).
 
 #include <gtest/gtest.h>
 
@@ -99,7 +99,6 @@ TEST(PageEngine, PlacesTheBox) {
         EXPECT_EQ(test::ScreenRow(1).size(), 80u);
         ReleasePage(page);
     }
-    EXPECT_EQ(VisibleLength("AB\x02" "CD"), 4);
 }
 
 TEST(PageEngine, MarkersAndTitleOnTheMiddlePage) {
@@ -127,62 +126,24 @@ TEST(PageEngine, KeepsFiveHundredLines) {
     ReleasePage(page);
 }
 
-TEST(Documents, HeadingBlocksAndPageHeights) {
-    // File 4 holds a 40-record document after a heading (more than 15 records);
-    // file 5 a 14-line document in 15 records; file 6 a 19-line one in 20 records;
-    // file 2 the same 19 lines; file 17 toggles.
-    std::vector<std::string> long40 = Records(40, "L");
-    long40.push_back("\x13");
-    std::vector<std::string> short14 = Records(14, "S");
-    short14.push_back("\x13");
-    std::vector<std::string> nineteen = Records(19, "N");
-    nineteen.push_back("\x13");
-    std::vector<std::string> toggled = Records(18, "T");
-    toggled.push_back("\x11");
-    for (auto& r : Records(18, "U"))
-        toggled.push_back(r);
-    toggled.push_back("\x11");
-    toggled.push_back("");
-    for (auto& r : Records(20, "V"))
-        toggled.push_back(r);
-    test::LoadTextDisk("documents", {{4, long40}, {5, short14}, {6, nineteen}, {2, nineteen}, {17, toggled}});
-
-    struct Case { uint8_t file; uint8_t heading; uint16_t lines; uint8_t height; std::vector<std::pair<uint16_t, std::string>> at; };
-    const Case cases[] = {
-        {4, 1, 42, 18, {{1, "L1"}, {18, "L18"}, {19, "L1"}, {20, "L19"}, {37, "L1"}, {38, "L36"}, {42, "L40"}}},
-        {5, 0, 14, 14, {{14, "S14"}}},
-        {6, 0, 19, 19, {{19, "N19"}}},
-        {2, 0, 19, 18, {{19, "N19"}}},
-        // Page 2 starts without the heading after the first toggle; the second
-        // toggle brings it back; the empty record after it is a line.
-        {17, 1, 59, 18, {{18, "T18"}, {19, "U1"}, {36, "U18"}, {37, "T1"}, {38, ""}, {39, "V1"}, {55, "T1"}, {59, "V20"}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.file));
-        TextPage page = CreatePage("t");
-        uint16_t next = 1;
-        AppendDocument(page, c.file, next, 0, c.heading);
-        EXPECT_EQ(page.LineCount, c.lines);
-        EXPECT_EQ(page.PageHeight, c.height);
-        for (const auto& [line, text] : c.at)
-            EXPECT_EQ(PageLine(page, line), text) << line;
-        ASSERT_EQ(page.Documents.size(), 1u);
-        EXPECT_EQ(page.Documents[0], (std::pair<uint8_t, uint16_t>{c.file, 1}));
-        ReleasePage(page);
-    }
-}
-
-TEST(Documents, EndsAtTheMarkerOrTheLastRecord) {
-    test::LoadTextDisk("ends", {{4, {"\x13", "after"}}, {5, {"a", "\x13more", "b"}}, {13, {"one", "two"}}});
-    struct Case { uint8_t file; uint16_t after; uint16_t lines; };
-    for (const Case& c : {Case{4, 0, 0}, Case{5, 0, 1}, Case{13, 0, 2}, Case{13, 2, 0}, Case{13, 60000, 0}}) {
-        SCOPED_TRACE(std::to_string(c.file) + " after " + std::to_string(c.after));
-        TextPage page = CreatePage("");
-        uint16_t next = 1;
-        AppendDocument(page, c.file, next, c.after, 0);
-        EXPECT_EQ(page.LineCount, c.lines);
-        ReleasePage(page);
-    }
+// A second document continues the page: its lines follow the first one's, and the
+// page counts them all when it takes a line more than a screen page as one page.
+TEST(Documents, ASecondDocumentContinuesThePage) {
+    std::vector<std::string> records = Records(7, "A");
+    records.push_back("\x13");
+    for (auto& r : Records(7, "B"))
+        records.push_back(r);
+    test::LoadTextDisk("two-documents", {{5, records}});
+    TextPage page = CreatePage("t");
+    uint16_t next = 1;
+    AppendDocument(page, 5, next, 0, 0);
+    AppendDocument(page, 5, next, 8, 0);
+    EXPECT_EQ(page.LineCount, 14);
+    EXPECT_EQ(page.PageHeight, 14);
+    EXPECT_EQ(PageLine(page, 7), "A7");
+    EXPECT_EQ(PageLine(page, 8), "B1");
+    EXPECT_EQ(page.Documents, (std::vector<std::pair<uint8_t, uint16_t>>{{5, 1}, {5, 9}}));
+    ReleasePage(page);
 }
 
 }  // namespace

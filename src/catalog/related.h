@@ -1,0 +1,33 @@
+#pragma once
+// Related solutions: a device's run, the consecutive lines of the device table from
+// record 3 on that hold its name (its lines in its several categories), and for
+// each line of the run the two sections of Related.Pro its page is made of, the
+// section of its category digit and that of its type word. A section is the
+// records after its key record, whose whole text is the key.
+
+#include <string>
+#include <string_view>
+
+#include "catalog/records.h"
+
+namespace km3 {
+
+// Records
+struct DeviceRun {
+    int First = 0;    // the run's first record; 0 when no line holds the name
+    int Length = 0;   // lines in the run
+    int Items = 0;    // the lines its menu lists: the first 13 at most
+};
+
+struct RelatedKeys {
+    std::string Category;   // the character after the line's first "~"
+    std::string Type;       // the first word after it
+};
+
+// Operations
+DeviceRun FindRun(const FileRecords& table, std::string_view name);
+RelatedKeys RelatedKeysOf(std::string_view deviceLine);
+// The key record of key's section; 0 for none, and for an empty key.
+int FindSection(const FileRecords& related, std::string_view key);
+
+}  // namespace km3

@@ -1,0 +1,230 @@
+// The program and km3tool's checker read a catalogue alike: on the sample, the limit
+// catalogue and the fixtures that load, the records the program's loader gives are
+// those the checker reads, and what the screens make of them (every document's
+// page, the related pages, the column groups of every category, every device's run,
+// the logo) is what the catalogue's rules give over the checker's records.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "archive/hugefile.h"
+#include "archivefile.h"
+#include "catalog/documents.h"
+#include "catalog/related.h"
+#include "catalog/table.h"
+#include "check.h"
+#include "devices/devicelist.h"
+#include "devices/devicetable.h"
+#include "devices/family.h"
+#include "generate.h"
+#include "km3tool.h"
+#include "logo/logo.h"
+#include "logocodec.h"
+#include "menus/menus.h"
+#include "testsupport.h"
+#include "texts/texts.h"
+#include "verbs.h"
+#include "viewer/documents.h"
+
+namespace km3 {
+namespace {
+
+using Files = std::vector<std::vector<std::string>>;   // the checker's records, by file number
+
+constexpr int64_t Memory = 64'000'000;   // the limit catalogue does not fit 640 KB
+
+// The fixtures that load; the others stop the program at start-up.
+const std::string FixturesDir = std::string(KM3_SOURCE_DIR) + "/tests/fixtures/";
+const char* const LoadingFixtures[] = {
+    "broken-base",
+    "broken-device-line-without-mark",
+    "broken-device-table-empty",
+    "broken-dictionary-no-words",
+    "broken-family-without-messages",
+    "broken-heading-15-columns",
+    "broken-literature-without-title",
+    "broken-logo-bad-signature",
+    "broken-logo-cut-head",
+    "broken-marker-past-overview",
+    "broken-record-too-long",
+    "broken-related-without-section",
+    "broken-word-past-dictionary",
+};
+
+// The catalogue's archive, built into a folder of its own; returns the folder.
+std::string BuiltFrom(const std::string& name, const std::string& srcDir) {
+    std::string dir = test::TempDir("parity-" + name);
+    std::ostringstream out, err;
+    BuildCatalog(srcDir, dir + "/KM3.DAT", out, err);
+    return dir;
+}
+
+std::vector<std::pair<std::string, std::string>> Catalogues() {
+    std::vector<std::pair<std::string, std::string>> catalogues;
+    catalogues.emplace_back("sample", BuiltFrom("sample", std::string(KM3_SOURCE_DIR) + "/catalog"));
+    std::string limitSources = test::TempDir("parity-limit-sources");
+    GenerateCatalogue(limitSources, DefaultGenerateSeed);
+    catalogues.emplace_back("limit", BuiltFrom("limit", limitSources));
+    for (const char* fixture : LoadingFixtures)
+        catalogues.emplace_back(fixture, BuiltFrom(fixture, FixturesDir + fixture));
+    return catalogues;
+}
+
+void ExpectSameRecords(const Files& files) {
+    for (uint8_t f = 1; f <= DataFile::LastLoaded; ++f) {
+        if (f == DataFile::Dictionary)
+            continue;
+        SCOPED_TRACE(DataFileNames[f]);
+        ASSERT_EQ(TextCount(f), files[f].size());
+        for (uint16_t r = 1; r <= TextCount(f); ++r)
+            ASSERT_EQ(GetText(r, f), files[f][r - 1u]) << "record " << r;
+    }
+}
+
+// The documents of one page, appended one after the other as the viewer does, each
+// (after, heading lines).
+using PageDocuments = std::vector<std::pair<int, int>>;
+
+void ExpectSamePage(const Files& files, uint8_t f, const PageDocuments& documents) {
+    TextPage page = CreatePage("");
+    uint16_t nextSlot = 1;
+    PageShape shape;
+    std::vector<std::string> lines;
+    for (auto [after, headingLines] : documents) {
+        AppendDocument(page, f, nextSlot, static_cast<uint16_t>(after), static_cast<uint8_t>(headingLines));
+        DocumentLines document = LayOutDocument(RecordsOf(f, files[f]), after, headingLines, shape);
+        lines.insert(lines.end(), document.Texts.begin(), document.Texts.end());
+    }
+    lines.resize(std::min<size_t>(lines.size(), Limit::PageLines));
+    EXPECT_EQ(page.PageHeight, shape.Height);
+    EXPECT_EQ(page.Lines, lines);
+    EXPECT_EQ(page.LineCount, lines.size());
+    ReleasePage(page);
+}
+
+// Every document of every file: from record 1 and after each end marker, with 0 to 3
+// heading lines in turn.
+void ExpectSameDocuments(const Files& files) {
+    for (uint8_t f = 1; f <= DataFile::LastLoaded; ++f) {
+        if (f == DataFile::Dictionary)
+            continue;
+        SCOPED_TRACE(DataFileNames[f]);
+        int documentNo = 0;
+        for (int after = 0; after < static_cast<int>(files[f].size()); ++after)
+            if (after == 0 || files[f][static_cast<size_t>(after - 1)].starts_with(EndMarkerByte)) {
+                SCOPED_TRACE("after record " + std::to_string(after));
+                ExpectSamePage(files, f, {{after, documentNo++ % 4}});
+            }
+    }
+}
+
+const std::vector<std::string>& Table(const Files& files) { return files[DataFile::DeviceTable]; }
+
+// The device lines of a category with its mark blanked, as a device list holds them.
+std::vector<std::string> CategoryRows(const Files& files, int category) {
+    std::string mark = "~" + std::to_string(category);
+    std::vector<std::string> rows;
+    // The table's last record is a trailer.
+    for (size_t r = 3; r < Table(files).size(); ++r) {
+        std::string row = Table(files)[r - 1];
+        size_t p = row.find(mark);
+        if (p == std::string::npos)
+            continue;
+        row.replace(p, 2, "  ");
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void ExpectSameGroups(const Files& files) {
+    TableLayout table = LayOutTable(Table(files).empty() ? "" : Table(files)[0]);
+    for (int category = 1; category <= 8; ++category) {
+        SCOPED_TRACE("category " + std::to_string(category));
+        std::vector<std::string> rows = CategoryRows(files, category);
+        SelectCategory(DataFile::DeviceTable, "~" + std::to_string(category));
+        BuildColumns(DataFile::DeviceTable);
+        ListView view;
+        GroupColumns(view);
+        EXPECT_EQ(ColumnStart, table.ColumnStart);
+        EXPECT_EQ(RowCount, rows.size());
+        EXPECT_EQ(std::vector<std::string>(DeviceRows.begin() + 3, DeviceRows.end()), rows);
+        EXPECT_EQ(view.GroupEnd, GroupEnds(table.ColumnStart));
+    }
+}
+
+// Every device's run as its related-solutions menu takes it, and the page of each
+// line of the run; a device's menu or page is left with ESC.
+void ExpectSameRuns(const Files& files) {
+    FileRecords tableRecords = RecordsOf(DataFile::DeviceTable, Table(files));
+    FileRecords related = RecordsOf(DataFile::Related, files[DataFile::Related]);
+    TableLayout table = LayOutTable(Table(files).empty() ? "" : Table(files)[0]);
+    std::set<std::string> names;
+    for (int category = 1; category <= 8; ++category)
+        for (const std::string& row : CategoryRows(files, category))
+            if (!row.starts_with(' '))
+                names.insert(GetField(table.ColumnStart, row, 1));
+    std::set<std::pair<int, int>> pages;
+    for (const std::string& name : names) {
+        SCOPED_TRACE("device " + name);
+        OuterDeviceLine.clear();
+        CurMenu = MenuId::DevicePage;
+        test::StopStatusOf([&] { ShowRelatedSolutions(name); });
+        DeviceRun run = FindRun(tableRecords, name);
+        EXPECT_EQ(ShownRelatedRun().First, run.First);
+        EXPECT_EQ(ShownRelatedRun().Count, run.Items);
+        for (int r = run.First; r < run.First + run.Items; ++r) {
+            RelatedKeys keys = RelatedKeysOf(Table(files)[static_cast<size_t>(r - 1)]);
+            int first1 = FindSection(related, keys.Category);
+            int first2 = FindSection(related, keys.Type);
+            EXPECT_EQ(FindSection(keys.Category), first1);
+            EXPECT_EQ(FindSection(keys.Type), first2);
+            PageDocuments documents;
+            for (int section : {first1, first2})
+                if (section != 0)
+                    documents.emplace_back(section, 3);
+            if (pages.emplace(first1, first2).second)
+                ExpectSamePage(files, DataFile::Related, documents);
+        }
+    }
+}
+
+void ExpectSameLogo(std::span<const uint8_t> archive) {
+    ArchiveDirectory directory = ReadArchiveDirectory(archive, "KM3.DAT");
+    std::span<const uint8_t> member =
+        MemberData(archive, directory.Entries.at(static_cast<size_t>(FindMember(directory, LogoMember) - 1)));
+    LoadLogo();
+    DecodeLogo(member.size() >= 2 ? static_cast<uint16_t>(member[0] | member[1] << 8) : 0,
+               {LogoData.Data(), LogoData.Size()});
+    // The checker refuses a member shorter than its head; the program leaves the screen dark.
+    bool headless = member.size() < LogoFormat::HeadSize;
+    EXPECT_EQ(test::GraphicsPicture(), headless ? LogoPicture(LogoPixelCount, 0) : DecodeLogo(member));
+}
+
+TEST(CatalogParity, ProgramAndCheckerReadTheSameCatalogue) {
+    for (const auto& [name, dir] : Catalogues()) {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> archive = test::ReadFileBytes(dir + "/KM3.DAT");
+        Files files = CheckedRecords(archive, "KM3.DAT");
+        std::string escapes;
+        for (int key = 0; key < 2000; ++key)
+            escapes += "<Esc>";
+        test::StartMachine(Memory, escapes, dir);
+        ASSERT_EQ(test::StopStatusOf([] {
+                      OpenBigFile("KM3");
+                      LoadDataFiles();
+                  }),
+                  -1);
+        ExpectSameRecords(files);
+        ExpectSameDocuments(files);
+        ExpectSameGroups(files);
+        ExpectSameRuns(files);
+        ExpectSameLogo(archive);
+    }
+}
+
+}  // namespace
+}  // namespace km3

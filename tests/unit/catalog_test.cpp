@@ -1,0 +1,331 @@
+// The catalogue's rules over records given here: the table's columns, fields and
+// column groups, the paging of documents, a device's run, the related keys and
+// sections, what a page line shows, and the logo's codes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalog/documents.h"
+#include "catalog/logocodes.h"
+#include "catalog/pagetext.h"
+#include "catalog/related.h"
+#include "catalog/table.h"
+
+namespace km3 {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// A heading whose columns have the given widths, each ended by "~".
+std::string Heading(const std::vector<int>& widths) {
+    std::string heading;
+    for (int w : widths)
+        heading += std::string(static_cast<size_t>(w - 1), 'h') + "~";
+    return heading;
+}
+
+std::string Repeated(const std::string& piece, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+Texts Numbered(int count, const std::string& stem) {
+    Texts texts;
+    for (int i = 1; i <= count; ++i)
+        texts.push_back(stem + std::to_string(i));
+    return texts;
+}
+
+Texts Joined(std::initializer_list<Texts> parts) {
+    Texts texts;
+    for (const Texts& part : parts)
+        texts.insert(texts.end(), part.begin(), part.end());
+    return texts;
+}
+
+const std::string End = "\x13";
+const std::string Toggle = "\x11";
+
+// ---------------------------------------------------------------- the table
+
+TEST(CatalogTable, LaysOutTheHeading) {
+    struct Case { std::string heading; std::vector<int> starts; int marks; std::string blanked; };
+    const Case cases[] = {
+        {"Name     ~Type~Value~", {1, 11, 16, 22}, 3, "Name      Type Value "},
+        {"no columns", {1}, 0, "no columns"},
+        {"", {1}, 0, ""},
+        // A heading with more columns than the table holds keeps the first 14.
+        {Heading(std::vector<int>(16, 2)), {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29}, 16,
+         Repeated("h ", 16)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heading);
+        TableLayout table = LayOutTable(c.heading);
+        ColumnStarts expected{};
+        for (size_t k = 0; k < c.starts.size(); ++k)
+            expected[k + 1] = c.starts[k];
+        EXPECT_EQ(table.ColumnStart, expected);
+        EXPECT_EQ(table.Marks, c.marks);
+        EXPECT_EQ(ColumnCount(table.ColumnStart), static_cast<int>(c.starts.size()) - 1);
+        EXPECT_EQ(table.Heading1, c.blanked);
+    }
+}
+
+TEST(CatalogTable, CutsFieldsAndWidths) {
+    const ColumnStarts starts = LayOutTable("Name     ~Type~Value~").ColumnStart;
+    struct FieldCase { std::string text; int column; std::string field; };
+    const FieldCase fields[] = {
+        {"  abc     xxx", 1, "abc"},
+        {"KM1        xyz", 2, "xyz"},
+        {"short", 2, ""},
+        {"anything at all here and more", 4, ""},   // the text after the last "~" is no column
+        {"x", 0, ""},
+        {"x", 16, ""},
+        {"KM1~1     ROM  5", 3, "5"},
+    };
+    for (const auto& c : fields)
+        EXPECT_EQ(GetField(starts, c.text, c.column), c.field) << c.text << " column " << c.column;
+    struct WidthCase { int column; Texts rows; int width; };
+    const WidthCase widths[] = {
+        {1, {}, 10}, {2, {}, 5}, {3, {}, 6},
+        {4, {"", std::string(30, 'x'), "short"}, 9},   // the text after the last "~" ends with the longest row
+        {4, {std::string(10, 'x')}, 0}, {4, {}, 0}, {5, {std::string(30, 'x')}, 0}, {0, {}, 0}, {16, {}, 0},
+    };
+    for (const auto& c : widths)
+        EXPECT_EQ(ColumnWidth(starts, c.column, c.rows), c.width) << "column " << c.column;
+}
+
+TEST(CatalogTable, GroupsColumnsWithinSixty) {
+    struct Case { std::string heading; std::vector<int> ends; };
+    const Case cases[] = {
+        {Heading({10, 20, 20, 20}), {1, 4, 4}},      // the second group shows column 1 alone
+        {Heading({9, 15, 15, 15, 15, 15}), {1, 5, 6}},
+        {Heading({10, 20, 20}), {1, 4}},             // one group runs on to the text after the last "~"
+        {Heading({10, 50, 50, 50}), {1, 3, 4}},      // a column that does not fit still closes its group
+        {"no columns at all", {1, 1}},
+        {Heading(std::vector<int>(14, 10)), {1, 7, 13, 14}},   // as many groups as the columns need
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heading);
+        EXPECT_EQ(GroupEnds(LayOutTable(c.heading).ColumnStart), c.ends);
+    }
+}
+
+// ---------------------------------------------------------------- documents
+
+struct DocumentCase {
+    std::string name;
+    uint8_t fileNo;
+    Texts records;
+    int after;
+    int headingLines;
+    PageShape shapeBefore;
+    std::vector<int> lines;   // the record of each page line
+    int endRecord;
+    PageShape shapeAfter;
+};
+
+std::vector<int> Range(int first, int last) {
+    std::vector<int> records;
+    for (int r = first; r <= last; ++r)
+        records.push_back(r);
+    return records;
+}
+
+std::vector<int> Cat(std::initializer_list<std::vector<int>> parts) {
+    std::vector<int> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::vector<DocumentCase> DocumentCases() {
+    return {
+        {"a 40-record document with a heading line in a long file",
+         4, Joined({Numbered(40, "L"), {End}}), 0, 1, {},
+         Cat({Range(1, 18), {1}, Range(19, 35), {1}, Range(36, 40)}), 41, {18, 42}},
+        {"14 lines in 15 records show as one page",
+         5, Joined({Numbered(14, "S"), {End}}), 0, 0, {}, Range(1, 14), 15, {14, 14}},
+        {"19 lines in a long file show as one page",
+         6, Joined({Numbered(19, "N"), {End}}), 0, 0, {}, Range(1, 19), 20, {19, 19}},
+        {"an overview keeps its height",
+         2, Joined({Numbered(19, "N"), {End}}), 0, 0, {}, Range(1, 19), 20, {18, 19}},
+        // Page 2 starts without the heading after the first toggle; the second toggle
+        // brings it back; the empty record after it is a line.
+        {"toggles switch the heading off and on",
+         17, Joined({Numbered(18, "T"), {Toggle}, Numbered(18, "U"), {Toggle, ""}, Numbered(20, "V")}),
+         0, 1, {}, Cat({Range(1, 18), Range(20, 37), {1}, Range(39, 55), {1}, Range(56, 59)}), 0, {18, 59}},
+        {"a document that ends exactly at a page's end gets no heading page",
+         4, Joined({Numbered(35, "P"), {End}}), 0, 1, {},
+         Cat({Range(1, 18), {1}, Range(19, 35)}), 36, {18, 36}},
+        {"an end marker with more text still ends it",
+         13, {"a", End + "more", "b"}, 0, 0, {}, {1}, 2, {13, 1}},
+        {"an end marker first: no lines", 13, {End, "after"}, 0, 0, {}, {}, 1, {13, 0}},
+        {"a document runs to the file's end", 13, {"one", "two"}, 0, 0, {}, {1, 2}, 0, {13, 2}},
+        {"after the last record: empty", 13, {"one", "two"}, 2, 0, {}, {}, 0, {13, 0}},
+        {"far past the last record: empty", 13, {"one", "two"}, 60000, 0, {}, {}, 0, {13, 0}},
+        {"a second document counts the first one's lines",
+         5, Joined({Numbered(7, "A"), {End}, Numbered(7, "B")}), 8, 0, {13, 7}, Range(9, 15), 0, {14, 14}},
+        {"a section after its key, with three heading lines",
+         14, Joined({{"KEY"}, Numbered(20, "R"), {End}}), 1, 3, {},
+         Cat({Range(2, 19), {2, 3, 4}, Range(20, 21)}), 22, {18, 23}},
+    };
+}
+
+TEST(CatalogDocuments, PagesAsTheViewerShowsThem) {
+    for (const auto& c : DocumentCases()) {
+        SCOPED_TRACE(c.name);
+        PageShape shape = c.shapeBefore;
+        FileRecords records = RecordsOf(c.fileNo, c.records);
+        DocumentLines document = LayOutDocument(records, c.after, c.headingLines, shape);
+        EXPECT_EQ(document.Records, c.lines);
+        ASSERT_EQ(document.Texts.size(), c.lines.size());
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(document.Texts[i], c.records[static_cast<size_t>(c.lines[i] - 1)]) << "line " << i + 1;
+        EXPECT_EQ(document.EndRecord, c.endRecord);
+        EXPECT_EQ(shape.Height, c.shapeAfter.Height);
+        EXPECT_EQ(shape.Lines, c.shapeAfter.Lines);
+    }
+}
+
+// ---------------------------------------------------------------- related solutions
+
+TEST(CatalogRelated, FindsTheRun) {
+    const Texts table = Joined({{"Device ~", "Number", "KA10~1 ROM", "KB20~2 RAM", "KB20~3 RAM"},
+                                {"KB200~4 RAM", "KZ90~2 ROM", "KB20~5 RAM"},
+                                Texts(15, "KC30~1 ROM"),
+                                {"~0"}});
+    struct Case { std::string name; DeviceRun run; };
+    const Case cases[] = {
+        {"KA10", {3, 1, 1}},
+        {"KB20", {4, 3, 3}},     // a name that holds it counts while its lines follow; a later line does not
+        {"KZ90", {7, 1, 1}},
+        {"KC30", {9, 15, 13}},   // a menu lists the first 13 lines
+        {"KQ99", {0, 0, 0}},
+        {"Number", {0, 0, 0}},   // the heading rows are no device lines
+        {"", {0, 0, 0}},
+    };
+    FileRecords records = RecordsOf(7, table);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceRun run = FindRun(records, c.name);
+        EXPECT_EQ(run.First, c.run.First);
+        EXPECT_EQ(run.Length, c.run.Length);
+        EXPECT_EQ(run.Items, c.run.Items);
+    }
+}
+
+TEST(CatalogRelated, TakesTheKeysOfALine) {
+    struct Case { std::string line; std::string category; std::string type; };
+    const Case cases[] = {
+        {"KA10~1   ROM    1.00", "1", "ROM"},
+        {"KA10  ~2 EPROM", "2", "EPROM"},
+        {"KA10~3ROM x", "3", "ROM"},
+        {"KA10~4", "4", ""},
+        {"KA10~", "", ""},
+        {"KA10 ROM", "", ""},
+        {"KA10~5 ~6 RAM", "5", "~6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        RelatedKeys keys = RelatedKeysOf(c.line);
+        EXPECT_EQ(keys.Category, c.category);
+        EXPECT_EQ(keys.Type, c.type);
+    }
+}
+
+TEST(CatalogRelated, FindsWholeRecordSections) {
+    const Texts sections = {"2", "head", End, "EPROM", "x", End, "EPROMS"};
+    FileRecords related = RecordsOf(14, sections);
+    struct Case { std::string key; int section; };
+    const Case cases[] = {{"2", 1}, {"EPROM", 4}, {"EPROMS", 7}, {"EPR", 0}, {"", 0}, {"x", 5}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FindSection(related, c.key), c.section) << c.key;
+}
+
+// ---------------------------------------------------------------- page lines
+
+TEST(CatalogPageText, CountsAndShowsCells) {
+    struct Case { std::string line; int visible; std::string shown; };
+    const Case cases[] = {
+        {"AB\x02" "CD", 4, "ABCD"},
+        {"\x08" "KA10\x04" " x\x0F" "y\x06", 7, "KA10 xy"},
+        {"\x01\x0E\x10", 1, "\x01\x0E\x10"},   // other low bytes are glyphs, but only byte 16 on takes width
+        {"\x13", 1, "\x13"},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.line));
+        EXPECT_EQ(VisibleLength(c.line), c.visible);
+        EXPECT_EQ(ShownCells(c.line), c.shown);
+    }
+}
+
+// ---------------------------------------------------------------- the logo
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes LogoMember(uint16_t n, const Bytes& codes, uint16_t signature = LogoFormat::Signature) {
+    Bytes member = {static_cast<uint8_t>(n & 0xFF), static_cast<uint8_t>(n >> 8),
+                    static_cast<uint8_t>(signature & 0xFF), static_cast<uint8_t>(signature >> 8)};
+    member.insert(member.end(), codes.begin(), codes.end());
+    return member;
+}
+
+Bytes Rows(int count, const Bytes& row) {
+    Bytes codes;
+    for (int i = 0; i < count; ++i)
+        codes.insert(codes.end(), row.begin(), row.end());
+    return codes;
+}
+
+const Bytes LitRow = {0x62, 0x80};   // a long run of 640 lit pixels
+
+TEST(CatalogLogo, TellsHowTheDecodingEnded) {
+    struct Case { std::string name; Bytes member; LogoEnd end; size_t codeBytes, pixels, pos; bool wrapped; };
+    const Case cases[] = {
+        {"a literal and a short run", LogoMember(2, {0x81, 0x45}), LogoEnd::CountUsed, 2, 12, 6, false},
+        {"bytes after the codes", LogoMember(2, {0x81, 0x45, 0x81}), LogoEnd::CountUsed, 2, 12, 6, false},
+        {"a count of 0 reads to the member's end",
+         LogoMember(0, Rows(2, LitRow)), LogoEnd::MemberEnd, 4, 1280, 8, false},
+        {"a count past the codes", LogoMember(1000, LitRow), LogoEnd::MemberEnd, 2, 640, 6, false},
+        {"a long run cut by the member's end",
+         LogoMember(4, {0x62, 0x80, 0x62}), LogoEnd::MemberEnd, 3, 640, 7, false},
+        {"the count runs out on a long run's first byte", LogoMember(3, {0x62, 0x80, 0x62, 0x80}),
+         LogoEnd::MemberEnd, 4, 1280, 8, true},
+        {"a run that reaches offset 16,000 ends it",
+         LogoMember(400, Rows(200, LitRow)), LogoEnd::RunStop, 392, 195 * 640 + 48 * 8, 396, false},
+        {"a run count of 0 is 65,536 pixels", LogoMember(1, {0x40}), LogoEnd::CountUsed, 1, 65536, 5, false},
+        {"a wrong signature", LogoMember(2, LitRow, 0xCC04), LogoEnd::Dark, 0, 0, 0, false},
+        {"a member shorter than its head", Bytes{0x02, 0x00, 0x04}, LogoEnd::Dark, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes video(LogoFormat::VideoBytes, 0);
+        uint16_t n = c.member.size() >= 2 ? static_cast<uint16_t>(c.member[0] | c.member[1] << 8) : 0;
+        LogoDecoding decoding = DrawLogoCodes(c.member, n, video);
+        EXPECT_EQ(decoding.End, c.end);
+        EXPECT_EQ(decoding.CodeBytes, c.codeBytes);
+        EXPECT_EQ(decoding.Pixels, c.pixels);
+        EXPECT_EQ(decoding.Pos, c.pos);
+        EXPECT_EQ(decoding.CountWrapped, c.wrapped);
+    }
+}
+
+// Past row 199 the output stays inside the buffer it is given, however small.
+TEST(CatalogLogo, NeverWritesPastItsBuffer) {
+    Bytes literals(2 * 640 * 206 / 7, 0xFF);
+    Bytes member = LogoMember(static_cast<uint16_t>(literals.size()), literals);
+    for (size_t size : {size_t{0}, size_t{81}, size_t{LogoFormat::VideoBytes}}) {
+        Bytes video(size + 1, 0x5A);
+        DrawLogoCodes(member, static_cast<uint16_t>(literals.size()), std::span<uint8_t>(video.data(), size));
+        EXPECT_EQ(video.back(), 0x5A) << size;
+    }
+}
+
+}  // namespace
+}  // namespace km3
