@@ -112,8 +112,8 @@ Subjects FindSubjects() {
     Subjects s;
     size_t bestRun = 0, run = 0, bestItems = 0;
     std::string previous;
-    for (uint16_t r = 3; r < TextCount(DeviceFile); ++r) {
-        std::string line = GetText(r, DeviceFile);
+    for (uint16_t r = 3; r < TextCount(DataFile::DeviceTable); ++r) {
+        std::string line = GetText(r, DataFile::DeviceTable);
         std::string name = DeviceName(line);
         if (name.empty() || name[0] == ' ')
             continue;
@@ -205,13 +205,13 @@ BENCHMARK(FindExactBench)->Name("FindExact/LastDevice")->Unit(benchmark::kMicros
 void SelectCategoryBench(benchmark::State& state) {
     LoadCatalogue();
     for (auto _ : state)
-        SelectCategory(DeviceFile, "~1");
+        SelectCategory(DataFile::DeviceTable, "~1");
 }
 BENCHMARK(SelectCategoryBench)->Name("SelectCategory")->Unit(benchmark::kMicrosecond);
 
 ListView ListCategory() {
-    SelectCategory(DeviceFile, "~1");
-    BuildColumns(DeviceFile);
+    SelectCategory(DataFile::DeviceTable, "~1");
+    BuildColumns(DataFile::DeviceTable);
     ListView view;
     GroupColumns(view);
     return view;
@@ -221,7 +221,7 @@ void DrawListBench(benchmark::State& state) {
     LoadCatalogue();
     ListView view = ListCategory();
     for (auto _ : state)
-        DrawList(view, DeviceFile);
+        DrawList(view, DataFile::DeviceTable);
 }
 BENCHMARK(DrawListBench)->Name("DrawList")->Unit(benchmark::kMicrosecond);
 
@@ -344,7 +344,7 @@ void KeyBench(benchmark::State& state, const std::string& keys, const std::funct
 void OpenDeviceOfList(benchmark::State& state) {
     KeyBench(state, "<Esc>", [] {
         InDeviceList = true;
-        OpenDevicePage(TheSubjects().LastLine, DeviceFile, false);
+        OpenDevicePage(TheSubjects().LastLine, DataFile::DeviceTable, false);
     });
 }
 BENCHMARK(OpenDeviceOfList)->Name("Key/EnterInDeviceList")->Unit(benchmark::kMicrosecond);
@@ -360,7 +360,7 @@ void PartialSearchKey(benchmark::State& state) {
 BENCHMARK(PartialSearchKey)->Name("Key/PartialSearchEnter")->Unit(benchmark::kMicrosecond);
 
 void CategoryKey(benchmark::State& state) {
-    KeyBench(state, "<Esc>", [] { CategoryList(DeviceFile, "~1"); });
+    KeyBench(state, "<Esc>", [] { CategoryList(DataFile::DeviceTable, "~1"); });
 }
 BENCHMARK(CategoryKey)->Name("Key/CategoryEnter")->Unit(benchmark::kMicrosecond);
 
@@ -368,7 +368,7 @@ void DevicePageFor(const std::string& line) {
     CurrentDevice.Line = line;
     CurrentDevice.Heading1 = DeviceRow(1);
     CurrentDevice.Heading2 = DeviceRow(2);
-    CurrentDevice.ListFile = DeviceFile;
+    CurrentDevice.ListFile = DataFile::DeviceTable;
 }
 
 void OverviewKey(benchmark::State& state) {

@@ -16,6 +16,11 @@
 
 namespace km3 {
 
+// The device table's first two records are its heading rows; device lines follow.
+constexpr uint16_t HeadingRow1 = 1;
+constexpr uint16_t HeadingRow2 = 2;
+constexpr uint16_t FirstDeviceRecord = 3;
+
 // Records
 // ColumnStarts[k]: the first position (from 1) of column k, 1 to 15; 0 where there
 // is no column. Entry 0 is unused.

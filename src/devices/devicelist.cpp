@@ -63,7 +63,7 @@ void DrawListFrame(const ListView& view) {
 }
 
 void DrawListTitle(uint16_t msgNo) {
-    std::string t = " " + GetText(msgNo, DataFile::Messages) + " ";
+    std::string t = " " + Message(msgNo) + " ";
     SetColors(Slot::Emphasis, Slot::Background);
     PutAt(40 - static_cast<int>(t.size()) / 2, 5, t);
 }

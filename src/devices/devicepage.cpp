@@ -72,7 +72,7 @@ Leave OpenDevicePage(std::string_view line, uint8_t listFile, bool fromRelated) 
     SetTitle(menu, name);
     if (HasFamilyMenu) {
         SetItemCount(menu, DeviceItem::Families);
-        SetItem(menu, GetText(Msg::FamilyTables, DataFile::Messages), DeviceItem::Families);
+        SetItem(menu, Message(Msg::FamilyTables), DeviceItem::Families);
     }
     LayoutMenu(menu);
 

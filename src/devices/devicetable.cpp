@@ -30,10 +30,10 @@ void SetDeviceRow(size_t index, std::string text) {
 }
 
 void BuildColumns(uint8_t file) {
-    TableLayout table = LayOutTable(GetText(1, file));
+    TableLayout table = LayOutTable(GetText(HeadingRow1, file));
     ColumnStart = table.ColumnStart;
-    SetDeviceRow(1, std::move(table.Heading1));
-    SetDeviceRow(2, GetText(2, file));
+    SetDeviceRow(HeadingRow1, std::move(table.Heading1));
+    SetDeviceRow(HeadingRow2, GetText(HeadingRow2, file));
 }
 
 // The heading rows and the list's rows: DeviceRows from entry 1 on.

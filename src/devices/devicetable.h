@@ -14,9 +14,6 @@
 
 namespace km3 {
 
-constexpr uint8_t DeviceFile = DataFile::DeviceTable;
-constexpr int MaxColumns = Limit::TableColumns;
-
 // Records
 struct DeviceRecord {
     uint8_t ListFile = 0;     // the device list the page was opened from; 0 for none

@@ -15,7 +15,6 @@ namespace km3 {
 
 namespace {
 
-std::string Message(uint16_t msgNo) { return GetText(msgNo, DataFile::Messages); }
 
 // The message number of a list element: its first two characters.
 int ElementNumber(std::string_view element) { return DecimalValue(element.substr(0, 2)); }

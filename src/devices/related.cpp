@@ -55,7 +55,7 @@ void BuildRelatedMenu(MenuRec& menu, std::string_view name) {
         int c = (tilde != std::string::npos && tilde + 1 < record.size() && std::isdigit(static_cast<unsigned char>(record[tilde + 1])))
                     ? record[tilde + 1] - '0'
                     : 0;
-        SetItem(menu, GetText(Msg::CategoryName(c), DataFile::Messages), RelatedCount);
+        SetItem(menu, Message(Msg::CategoryName(c)), RelatedCount);
     }
 }
 
@@ -106,7 +106,7 @@ Leave ReadPointedDevice(int pointerRow) {
         SetTitle(deviceMenu, name);
         SetItemCount(deviceMenu, OuterMenuCount);
         if (OuterMenuCount == DeviceItem::Families)
-            SetItem(deviceMenu, GetText(Msg::FamilyTables, DataFile::Messages), DeviceItem::Families);
+            SetItem(deviceMenu, Message(Msg::FamilyTables), DeviceItem::Families);
         LayoutMenu(deviceMenu);
     }
     OuterDeviceLine.clear();

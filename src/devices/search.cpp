@@ -117,8 +117,8 @@ bool AskPartialSearch() {
         SetCursorPos(1, row);
         ClearToEndOfLine();
     }
-    WriteCentered(GetText(Msg::DeviceNotFound, DataFile::Messages), 20);
-    WriteCentered(GetText(Msg::OfferPartialSearch, DataFile::Messages), 21);
+    WriteCentered(Message(Msg::DeviceNotFound), 20);
+    WriteCentered(Message(Msg::OfferPartialSearch), 21);
     uint8_t answer = 0;
     for (;;) {
         answer = ReadKey();
@@ -161,7 +161,7 @@ void PartialDeviceSearch() {
         }
         Beep();
         SetColors(Slot::Emphasis, Slot::Background);
-        WriteCentered(GetText(Msg::NoPartialMatch, DataFile::Messages), 19);
+        WriteCentered(Message(Msg::NoPartialMatch), 19);
     }
     NormalPalette();
 }

@@ -36,7 +36,6 @@ bool PopupMenu(int menu) {
            menu == SalesOffices || menu == NestedRelated;
 }
 
-std::string Message(uint16_t msgNo) { return GetText(msgNo, DataFile::Messages); }
 
 }  // namespace
 

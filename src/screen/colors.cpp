@@ -119,7 +119,7 @@ void StatusLine(int msgNo, int& row) {
         return;
     WriteRow(std::string(1, '\xBA') + std::string(78, ' ') + '\xBA', row);
     SetColors(Slot::Emphasis, Slot::Background);
-    std::string text = GetText(static_cast<uint16_t>(msgNo), DataFile::Messages);
+    std::string text = Message(static_cast<uint16_t>(msgNo));
     if (TextAttr() == 15)
         for (char& c : text)
             if (c == ColorCode::Plain)
@@ -228,9 +228,9 @@ void ShowBackground() {
     PutAt(1, 4, std::string(1, '\xC8') + std::string(78, '\xCD') + '\xBC');
     SetTextColor(SchemeColor(Slot::Header));
     SetCursorPos(3, 2);
-    PutText(GetText(Msg::HeaderLine1, DataFile::Messages));
+    PutText(Message(Msg::HeaderLine1));
     SetCursorPos(3, 3);
-    PutText(GetText(Msg::HeaderLine2, DataFile::Messages));
+    PutText(Message(Msg::HeaderLine2));
 }
 
 // Entries 1 to 5 of SlotMap name slots 7 to 11 in a pop-up, slots 1 to 5 elsewhere;

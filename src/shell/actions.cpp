@@ -20,7 +20,6 @@ namespace {
 
 // The full-screen menus 1 and 2 and the pop-ups reached from them. Each action
 // returns whether the main loop draws the current menu again.
-std::string Message(uint16_t msgNo) { return GetText(msgNo, DataFile::Messages); }
 
 bool MainMenuAction(const MenuRec& menu) {
     switch (SelectedItem(menu)) {

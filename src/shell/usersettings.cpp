@@ -103,10 +103,10 @@ bool DateNoticeDue() {
 void ExitScreen() {
     ClearScreen();
     RestoreCrtState();
-    WriteCentered(GetText(Msg::ThankYou, DataFile::Messages), 10);
+    WriteCentered(Message(Msg::ThankYou), 10);
     if (DateNoticeDue()) {
-        WriteCentered(GetText(Msg::NewerEdition, DataFile::Messages), 15);
-        WriteCentered(GetText(Msg::NewerEditionCall, DataFile::Messages), 16);
+        WriteCentered(Message(Msg::NewerEdition), 15);
+        WriteCentered(Message(Msg::NewerEditionCall), 16);
     }
     SetCursorPos(1, 25);
     if (!WriteSettings()) {

@@ -51,7 +51,7 @@ void BuildRecordIndex(uint8_t fileNo) {
     if (words < 1)
         Damaged(fileNo);
     uint16_t count = WordAt(raw.Data(), 0);
-    if (fileNo == DeviceDataFile && count > TextListSize)
+    if (fileNo == DataFile::DeviceTable && count > TextListSize)
         DataFileStop(std::string(DataFileNames[fileNo]) + " has more than " + std::to_string(TextListSize) +
                      " records !");
     IndexMemory[fileNo] = RequireCounted(2 * static_cast<int64_t>(count) + 2);
@@ -109,15 +109,15 @@ void LoadDataFile(uint8_t fileNo) {
 
 void MakeTextList() {
     TextListTable = RequireCounted(2000);
-    uint16_t count = TextCount(DeviceDataFile);
+    uint16_t count = TextCount(DataFile::DeviceTable);
     TextList.assign(count, std::string());
     TextListMemory.clear();
     for (uint16_t r = 1; r <= count; ++r) {
-        std::string text = GetText(r, DeviceDataFile);
+        std::string text = GetText(r, DataFile::DeviceTable);
         TextListMemory.push_back(RequireCounted(static_cast<int64_t>(text.size()) + 1));
         TextList[r - 1] = std::move(text);
     }
-    RawFiles[DeviceDataFile].Release();
+    RawFiles[DataFile::DeviceTable].Release();
 }
 
 bool ValidFile(uint8_t fileNo) { return fileNo >= 1 && fileNo <= LoadedFiles && fileNo != DictionaryFile; }
@@ -222,6 +222,8 @@ uint16_t TextCount(uint8_t fileNo) {
     return RecordIndex[fileNo][0];
 }
 
+std::string Message(uint16_t msgNo) { return GetText(msgNo, DataFile::Messages); }
+
 FileRecords LoadedRecords(uint8_t fileNo) {
     FileRecords file;
     file.FileNo = fileNo;
@@ -238,7 +240,7 @@ std::string GetText(uint16_t recordNo, uint8_t fileNo) {
     if (!ValidFile(fileNo) || recordNo < 1 || recordNo > TextCount(fileNo))
         return std::string();
     if (RawFiles[fileNo].Empty()) {
-        if (fileNo == DeviceDataFile && recordNo <= TextList.size())
+        if (fileNo == DataFile::DeviceTable && recordNo <= TextList.size())
             return TextList[recordNo - 1];
         return std::string();
     }

@@ -18,7 +18,6 @@
 namespace km3 {
 
 constexpr int DataFileCount = DataFile::Count;
-constexpr uint8_t DeviceDataFile = DataFile::DeviceTable;   // replaced by the TextList after start-up
 constexpr uint8_t DictionaryFile = DataFile::Dictionary;
 constexpr int TextListSize = Limit::DeviceLines;          // room for this many device lines
 
@@ -26,6 +25,8 @@ constexpr int TextListSize = Limit::DeviceLines;          // room for this many 
 void LoadDataFiles();
 std::string GetText(uint16_t recordNo, uint8_t fileNo);
 uint16_t TextCount(uint8_t fileNo);
+// Message msgNo: record msgNo of Messages.Pro.
+std::string Message(uint16_t msgNo);
 // The records of a loaded file for the catalogue's rules, each expanded by GetText
 // when a rule reads it.
 FileRecords LoadedRecords(uint8_t fileNo);

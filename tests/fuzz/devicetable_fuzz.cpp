@@ -91,29 +91,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         allKeys += script;
     fuzz::RunsThrough([&] {
         test::LoadTextDisk("devicetable", {{7, table}, {13, notes}}, DefaultMemory, allKeys);
-        uint16_t count = TextCount(DeviceFile);
+        uint16_t count = TextCount(DataFile::DeviceTable);
         fuzz::Require(count == table.size(), "the device table lost records");
-        BuildColumns(DeviceFile);
+        BuildColumns(DataFile::DeviceTable);
         CheckColumns();
         ListView view;
         GroupColumns(view);
         CheckGroups(view);
         for (const auto& key : keys) {
             if (uint16_t record = FindExact(key); record != 0)
-                fuzz::Require(DeviceName(GetText(record, DeviceFile)) == key, "FindExact found another name");
+                fuzz::Require(DeviceName(GetText(record, DataFile::DeviceTable)) == key, "FindExact found another name");
             FindPartial(key);
             CheckRows(static_cast<uint16_t>(RowCount + 2));
         }
         for (int category = 0; category <= 9; ++category) {
-            SelectCategory(DeviceFile, "~" + std::to_string(category));
-            BuildColumns(DeviceFile);
+            SelectCategory(DataFile::DeviceTable, "~" + std::to_string(category));
+            BuildColumns(DataFile::DeviceTable);
             GroupColumns(view);
             CheckRows(static_cast<uint16_t>(RowCount + 2));
         }
         // The lists on the screen, as the key script moves through them.
         for (int category = 1; category <= 8; ++category) {
             ResetDevicePage();
-            CategoryList(DeviceFile, "~" + std::to_string(category));
+            CategoryList(DataFile::DeviceTable, "~" + std::to_string(category));
         }
     }, {1, 3});
     return 0;

@@ -76,8 +76,8 @@ TEST(Generate, LoadsAtTheLimits) {
         EXPECT_LT(size, 65536);
     }
     EXPECT_EQ(TextCount(1), 67);
-    EXPECT_EQ(TextCount(DeviceDataFile), LimitDeviceRecords);
-    EXPECT_EQ(GetText(LimitDeviceRecords, DeviceDataFile), "~0");
+    EXPECT_EQ(TextCount(DataFile::DeviceTable), LimitDeviceRecords);
+    EXPECT_EQ(GetText(LimitDeviceRecords, DataFile::DeviceTable), "~0");
     EXPECT_EQ(TextCount(9), TextCount(11));   // one marker for each product-family record
 
     std::vector<uint8_t> archive = test::ReadFileBytes(dir + "/KM3.DAT");
