@@ -42,6 +42,10 @@ public:
     virtual void Wait(const VideoView& view, int ms) = 0;
     // A frame of an animation is complete and stays up for ms before the next.
     virtual void ShowFrame(const VideoView& view, int ms) { Wait(view, ms); }
+    // The program leaves the two-colour mode (view still shows it): a console that
+    // could not show the picture while the program drew it keeps it up a moment.
+    // Nothing happens by default.
+    virtual void HoldPicture(const VideoView& view) { (void)view; }
     // The speaker starts a tone.
     virtual void Bell() = 0;
     // The program has ended: give the terminal back; the headless console writes

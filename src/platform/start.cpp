@@ -10,7 +10,7 @@
 #include "platform/headlessconsole.h"
 #include "platform/pcstate.h"
 #include "platform/settings.h"
-#include "platform/terminalconsole.h"
+#include "platform/terminal/console.h"
 
 namespace km3 {
 

@@ -12,7 +12,8 @@
 // description and sends what it appends. It keeps its own record of what the
 // terminal shows, where its cursor stands and which attributes are set.
 
-#include "platform/terminalconsole.h"
+#include "platform/terminal/looks.h"
+#include "platform/terminal/terminfo.h"
 
 #include <array>
 #include <cstdint>
@@ -26,30 +27,6 @@
 
 namespace km3 {
 
-// What a terminal's description offers, as terminfo gives the strings (padding
-// such as "$<5>" is left out when they are sent). An empty string is something the
-// terminal cannot do.
-struct TerminalAbilities {
-    std::string MoveTo;                     // cup: row, column
-    std::string ToColumn, ToRow;            // hpa, vpa
-    std::string Up, Down, Right, Left;      // cuu, cud, cuf, cub: by n cells
-    std::string Up1, Down1, Right1, Left1;  // cuu1, cud1, cuf1, cub1
-    std::string Return;                     // cr
-    std::string Repeat;                     // rep: character, count
-    std::string EraseChars;                 // ech: n cells from the cursor, which stays
-    // ich, dch: n blanks put in at the cursor, or n cells taken out there, the rest
-    // of the line shifted; ich1, dch1 the same for one cell. The cursor stays.
-    std::string InsertChars, DeleteChars, InsertChar1, DeleteChar1;
-    std::string ClearScreen;                // clear: the whole screen blank, the cursor home
-    bool BackColourErase = false;           // bce: erased cells take the background
-    // The line discipline sends "\n" as "\r\n" (OPOST with ONLCR), so a line feed
-    // also returns the cursor to the first column.
-    bool NewlineReturns = false;
-    std::string Normal;                     // sgr0
-    std::string Bold, Blink, Reverse, Underline;   // bold, blink, rev, smul
-    std::string Foreground, Background;     // setaf, setab
-};
-
 // One cell as the terminal shows it: its glyph, and the PC attribute whose look it
 // was drawn in.
 struct ShownCell {
@@ -57,9 +34,6 @@ struct ShownCell {
     uint8_t Attr = 0;
     bool operator==(const ShownCell&) const = default;
 };
-
-using LookTable = std::array<CellLook, 256>;   // the look of each PC attribute
-LookTable LooksOf(DisplayModel model);
 
 class UpdateWriter {
 public:
@@ -135,12 +109,5 @@ private:
     std::string Scratch;                    // scratch while runs are costed
     std::string RowScratch;                 // scratch while a row's shifts are costed
 };
-
-// What the terminal description in use (ncurses' current terminal) offers; the
-// line discipline's part (NewlineReturns) is the caller's.
-TerminalAbilities AbilitiesOfTerminal();
-
-// Sends `text` as a terminal receives it: the padding of terminfo ("$<5>") left out.
-void AppendWithoutPadding(std::string_view text, std::string& out);
 
 }

@@ -1,4 +1,4 @@
-#include "platform/terminalupdate.h"
+#include "platform/terminal/update.h"
 
 #include "platform/cp437.h"
 

@@ -16,17 +16,13 @@
 // After a cell in the terminal's last column the cursor's place is the terminal's
 // own affair, so the next movement is an absolute one.
 
-#include "platform/terminalupdate.h"
+#include "platform/terminal/update.h"
 
 #include "platform/cp437.h"
 #include "platform/machine.h"
 
 #include <algorithm>
 #include <utility>
-
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS
-#include <curses.h>
 
 namespace km3 {
 
@@ -79,79 +75,7 @@ bool IsPlainSgr(std::string_view text) {
     return true;
 }
 
-std::string Formatted(const std::string& format, int a) {
-    std::string out;
-    if (!format.empty())
-        if (const char* text = tiparm(format.c_str(), a))
-            AppendWithoutPadding(text, out);
-    return out;
-}
-
-std::string Formatted(const std::string& format, int a, int b) {
-    std::string out;
-    if (!format.empty())
-        if (const char* text = tiparm(format.c_str(), a, b))
-            AppendWithoutPadding(text, out);
-    return out;
-}
-
 }   // namespace
-
-LookTable LooksOf(DisplayModel model) {
-    LookTable looks;
-    for (int attr = 0; attr < 256; ++attr)
-        looks[static_cast<size_t>(attr)] = LookOf(static_cast<uint8_t>(attr), model);
-    return looks;
-}
-
-TerminalAbilities AbilitiesOfTerminal() {
-    auto text = [](const char* name) {
-        const char* value = tigetstr(name);
-        return std::string(value != nullptr && value != reinterpret_cast<const char*>(-1) ? value : "");
-    };
-    TerminalAbilities abilities;
-    abilities.MoveTo = text("cup");
-    abilities.ToColumn = text("hpa");
-    abilities.ToRow = text("vpa");
-    abilities.Up = text("cuu");
-    abilities.Down = text("cud");
-    abilities.Right = text("cuf");
-    abilities.Left = text("cub");
-    abilities.Up1 = text("cuu1");
-    abilities.Down1 = text("cud1");
-    abilities.Right1 = text("cuf1");
-    abilities.Left1 = text("cub1");
-    abilities.Return = text("cr");
-    abilities.Repeat = text("rep");
-    abilities.EraseChars = text("ech");
-    abilities.InsertChars = text("ich");
-    abilities.DeleteChars = text("dch");
-    abilities.InsertChar1 = text("ich1");
-    abilities.DeleteChar1 = text("dch1");
-    abilities.ClearScreen = text("clear");
-    abilities.BackColourErase = tigetflag("bce") > 0;
-    abilities.Normal = text("sgr0");
-    abilities.Bold = text("bold");
-    abilities.Blink = text("blink");
-    abilities.Reverse = text("rev");
-    abilities.Underline = text("smul");
-    abilities.Foreground = text("setaf");
-    abilities.Background = text("setab");
-    return abilities;
-}
-
-void AppendWithoutPadding(std::string_view text, std::string& out) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
-            size_t end = text.find('>', i);
-            if (end != std::string_view::npos) {
-                i = end;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-}
 
 UpdateWriter::UpdateWriter(TerminalAbilities abilities)
     : Abilities(std::move(abilities)), CupIsAnsi(Abilities.MoveTo == "\x1b[%i%p1%d;%p2%dH"),
@@ -588,7 +512,7 @@ const std::string& UpdateWriter::ColourSequence(const std::string& format,
     for (const auto& [value, text] : cache)
         if (value == colour)
             return text;
-    cache.emplace_back(colour, Formatted(format, colour));
+    cache.emplace_back(colour, FormatCapability(format, colour));
     return cache.back().second;
 }
 
@@ -614,7 +538,7 @@ const std::string& UpdateWriter::Memo(const std::string& format, int a, int b) {
                    (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 24) | static_cast<uint32_t>(b & 0xFFFFFF);
     auto [place, made] = Memos.try_emplace(key);
     if (made)
-        place->second = Formatted(format, a, b);
+        place->second = FormatCapability(format, a, b);
     return place->second;
 }
 
@@ -626,7 +550,7 @@ const std::string& UpdateWriter::Counted(const std::string& format, std::vector<
         return None;
     std::string& text = cache[static_cast<size_t>(n)];
     if (text.empty())
-        text = Formatted(format, n);
+        text = FormatCapability(format, n);
     return text;
 }
 
