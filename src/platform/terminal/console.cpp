@@ -1,10 +1,17 @@
 // The terminal console.
 //
-// It shows the screen whenever the program waits (for a key, a poll, a delay): the
+// One output path: ncurses sets the terminal up (its description, its modes, the
+// full-screen mode and the keypad), takes it back for Ctrl-Z and gives it back at
+// the end, and reads the keys; it draws nothing. Everything the console draws (the
+// terminal blanked in the border colour, the cells, the cursor, the "too small"
+// notice, the bell) is written by the UpdateWriter, which alone keeps the record of
+// what the terminal shows, and goes out in one write per update. ncurses reads its
+// keys through a pad, which it never refreshes, so that it never draws by itself.
+//
+// The screen is shown whenever the program waits (for a key, a poll, a delay): the
 // cells of the text modes, or the picture of the two-colour mode drawn in them, in
-// the middle of the terminal; a notice instead when the terminal is too small. While
-// it waits, it sleeps until a key, a signal or the time; Ctrl-Z and a change of size
-// draw the screen anew.
+// the middle of the terminal. While it waits the console sleeps until a key, a
+// signal or the time; Ctrl-Z and a change of size draw the whole terminal anew.
 
 #include "platform/terminal/console.h"
 
@@ -18,22 +25,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include <poll.h>
 #include <unistd.h>
-
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS
-#include <curses.h>
 
 namespace km3 {
 
@@ -115,7 +117,9 @@ public:
     }
 
     void Bell() override {
-        beep();
+        Output.clear();
+        Writer.Ring(Output);
+        SendOut(Output);
     }
 
     void Finish(const VideoView& view, bool bySignal) override {
@@ -180,11 +184,7 @@ private:
 
     void Present(const VideoView& view);
     void ShowNotice(int lines, int cols);
-    void DrawCell(int y, int x, char32_t glyph, const CellLook& look);
     void SendOut(const std::string& out);
-    void HandBackToCurses();
-    void ShowCursor(bool shown);
-    int PairFor(int foreground, int background);
     void Restore();
 
     DisplayModel Model;                 // of the colour modes
@@ -207,19 +207,17 @@ private:
     int DrawnCols = -1;
     int DrawnBorder = -1;
     DisplayModel DrawnModel = DisplayModel::NoColour;
-    int CursorVisibility = -1;          // as last given to curs_set; -1 before the first
     bool NoticeShown = false;           // the "too small" notice stands instead of the screen
     int FoldedMs = 0;                   // the time of animation frames not shown yet
-
-    std::map<std::pair<int, int>, int> Pairs;   // (foreground, background) to colour pair
-    int NextPair = 1;
 };
 
 void TerminalConsole::Present(const VideoView& view) {
     Shown = &view;
     FoldedMs = 0;
     if (Resumed()) {
+        // ncurses gave the terminal back and took it again: nothing on it is known.
         ResumeSeen();
+        Writer.Forget();
         DrawnValid = false;
     }
     auto [lines, cols] = SizeOfTerminal();
@@ -232,39 +230,24 @@ void TerminalConsole::Present(const VideoView& view) {
     DisplayModel model = view.Mode == 7 ? DisplayModel::Mono : Model;
     bool full = !DrawnValid || NoticeShown || lines != DrawnLines || cols != DrawnCols ||
                 view.Border != DrawnBorder || model != DrawnModel;
+    bool picture = view.Mode == 6 && view.Graphics != nullptr;
+    bool text = !picture && view.Text != nullptr;
+    bool cursorShown = text && ((view.CursorShape >> 8) & 0x20) == 0;
     Output.clear();
-    // A new border colour alone: the terminal is cleared in it, and the cells are
-    // written again below as any change.
-    if (full && DrawnValid && !NoticeShown && lines == DrawnLines && cols == DrawnCols && model == DrawnModel) {
+    Writer.ShowCursor(cursorShown, Output);
+    if (full) {
+        // Around the PC screen lies its border, in the border colour where colours exist.
         CellLook border;
         border.Background = TerminalColour(view.Border & 0x0F, model);
         border.Foreground = border.Background;
-        if (Writer.Clear(border, Output)) {
-            full = false;
-            DrawnBorder = view.Border;
-        }
-    }
-    if (full) {
-        HandBackToCurses();
-        // Around the PC screen lies its border, in the border colour where colours exist.
-        int border = TerminalColour(view.Border & 0x0F, model);
-        int pair = border >= 0 ? PairFor(border, border) : 0;
-        cchar_t blank;
-        const wchar_t space[] = {L' ', L'\0'};
-        setcchar(&blank, space, A_NORMAL, static_cast<short>(pair), &pair);
-        wbkgrndset(stdscr, &blank);
-        werase(stdscr);
-        clearok(curscr, TRUE);
+        Writer.Repaint(lines, cols, place.Top, place.Left, border, Output);
         NoticeShown = false;
         DrawnLines = lines;
         DrawnCols = cols;
         DrawnBorder = view.Border;
         DrawnModel = model;
-    }
-    if (full)
         Looks = LooksOf(model);
-    bool picture = view.Mode == 6 && view.Graphics != nullptr;
-    bool text = !picture && view.Text != nullptr;
+    }
     // Lit pixels on black; a foreground of 0 leaves the picture invisible, as on the PC.
     auto pictureAttr = static_cast<uint8_t>(view.GraphicsForeground & 0x0F);
     bool changed = false;
@@ -304,31 +287,12 @@ void TerminalConsole::Present(const VideoView& view) {
     else if (full || changed || !PictureSince)
         PictureSince = std::chrono::steady_clock::now();
 
-    bool cursorShown = text && ((view.CursorShape >> 8) & 0x20) == 0;
-    int cursorY = place.Top + std::clamp(view.CursorRow, 1, ScreenRows) - 1;
-    int cursorX = place.Left + std::clamp(view.CursorCol, 1, ScreenCols) - 1;
-    ShowCursor(cursorShown);
-    if (full) {
-        for (size_t cell = 0; cell < Wanted.size(); ++cell)
-            DrawCell(place.Top + static_cast<int>(cell) / ScreenCols, place.Left + static_cast<int>(cell) % ScreenCols,
-                     Wanted[cell].Glyph, Looks[Wanted[cell].Attr]);
-        if (cursorShown)
-            wmove(stdscr, cursorY, cursorX);
-        wrefresh(stdscr);
-        // ncurses ends its updates with the attributes back to normal.
-        Writer.Drawn(lines, cols, place.Top, place.Left, Wanted.data(), CellLook{});
-        return;
-    }
     Writer.Update(Wanted.data(), Looks, Output, changedRows);
     if (cursorShown)
-        Writer.MoveCursor(cursorY, cursorX, Output);
+        Writer.MoveCursor(place.Top + std::clamp(view.CursorRow, 1, ScreenRows) - 1,
+                          place.Left + std::clamp(view.CursorCol, 1, ScreenCols) - 1, Output);
     SendOut(Output);
 }
-
-// The cells of an update go straight to the terminal: ncurses would end every update
-// with a full reset of the attributes and, on some versions, flush its output after
-// every cursor move, which multiplies the bytes and the writes of a small change.
-// A full repaint still goes through ncurses, which then knows the screen again.
 
 void TerminalConsole::SendOut(const std::string& out) {
     if (out.empty())
@@ -345,31 +309,23 @@ void TerminalConsole::SendOut(const std::string& out) {
     }
 }
 
-// Before ncurses draws again: the terminal's attributes back to normal, as ncurses
-// believes them after its own updates.
-void TerminalConsole::HandBackToCurses() {
-    if (Writer.Look() && !(*Writer.Look() == CellLook{})) {
-        std::string reset;
-        if (const char* normal = Capability("sgr0"))
-            AppendWithoutPadding(normal, reset);
-        SendOut(reset);
-    }
-    Writer.Forget();
-}
-
 void TerminalConsole::ShowNotice(int lines, int cols) {
     if (NoticeShown && lines == DrawnLines && cols == DrawnCols)
         return;
-    HandBackToCurses();
     NoticeShown = true;
     DrawnValid = false;
     DrawnLines = lines;
     DrawnCols = cols;
-    cchar_t blank;
-    const wchar_t space[] = {L' ', L'\0'};
-    setcchar(&blank, space, A_NORMAL, 0, nullptr);
-    wbkgrndset(stdscr, &blank);
-    werase(stdscr);
+    // White on black where the terminal's colours are in use, the colours ncurses
+    // starts its screens with; the terminal's own colours elsewhere.
+    CellLook look;
+    if (Model == DisplayModel::Eight || Model == DisplayModel::Sixteen || Model == DisplayModel::Direct) {
+        look.Foreground = 7;
+        look.Background = 0;
+    }
+    Output.clear();
+    Writer.ShowCursor(false, Output);
+    Writer.Blank(lines, cols, look, Output);
     std::string size =
         "(this one has " + std::to_string(cols) + " x " + std::to_string(lines) + ")";
     const std::array<std::string, 2> notice = {"km3 needs a terminal of at least 80 x 25", size};
@@ -377,59 +333,17 @@ void TerminalConsole::ShowNotice(int lines, int cols) {
         int width = std::min(static_cast<int>(notice[i].size()), cols);
         int y = std::max(0, lines / 2 - 1) + static_cast<int>(i);
         if (y < lines)
-            mvwaddnstr(stdscr, y, (cols - width) / 2, notice[i].c_str(), width);
+            Writer.WriteText(y, (cols - width) / 2, std::string_view(notice[i]).substr(0, static_cast<size_t>(width)),
+                             look, Output);
     }
-    ShowCursor(false);
-    clearok(curscr, TRUE);
-    wrefresh(stdscr);
-}
-
-void TerminalConsole::DrawCell(int y, int x, char32_t glyph, const CellLook& look) {
-    wchar_t shown[] = {L' ', L'\0'};
-    if (!look.Invisible)
-        shown[0] = static_cast<wchar_t>(glyph);
-    attr_t attrs = A_NORMAL;
-    if (look.Bold)
-        attrs |= A_BOLD;
-    if (look.Blink)
-        attrs |= A_BLINK;
-    if (look.Reverse)
-        attrs |= A_REVERSE;
-    if (look.Underline)
-        attrs |= A_UNDERLINE;
-    int pair = look.Foreground >= 0 ? PairFor(look.Foreground, look.Background) : 0;
-    cchar_t cell;
-    setcchar(&cell, shown, attrs, static_cast<short>(pair), &pair);
-    // The terminal's last cell cannot be written without scrolling; ncurses still
-    // puts the character there and only reports that the cursor could not move on.
-    mvwadd_wch(stdscr, y, x, &cell);
-}
-
-void TerminalConsole::ShowCursor(bool shown) {
-    int wanted = shown ? 1 : 0;
-    if (wanted == CursorVisibility)
-        return;
-    curs_set(wanted);
-    CursorVisibility = wanted;
-}
-
-// Pairs are made as the screen needs them; a screen seldom uses more than a dozen.
-// When the terminal has no pair left the cell goes without colour.
-int TerminalConsole::PairFor(int foreground, int background) {
-    auto key = std::make_pair(foreground, background);
-    if (auto found = Pairs.find(key); found != Pairs.end())
-        return found->second;
-    int pair = 0;
-    if (NextPair < COLOR_PAIRS && init_extended_pair(NextPair, foreground, background) != ERR)
-        pair = NextPair++;
-    Pairs.emplace(key, pair);
-    return pair;
+    SendOut(Output);
 }
 
 void TerminalConsole::Restore() {
-    HandBackToCurses();
     Finished = true;
-    curs_set(1);
+    Output.clear();
+    Writer.EndLook(Output);
+    SendOut(Output);
     StopTerminal();
 }
 

@@ -27,6 +27,7 @@ constexpr int EscapeDelayMs = 25;           // unless the user's ESCDELAY says o
 constexpr int TerminalFd = STDOUT_FILENO;   // ncurses sets the modes on its output
 
 SCREEN* Screen = nullptr;
+WINDOW* Input = nullptr;            // keys are read through it; it is never drawn
 termios SavedModes;                 // the terminal's modes before ncurses started
 bool ModesSaved = false;
 
@@ -127,12 +128,17 @@ TerminalStart StartTerminal(bool mono) {
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
-    meta(stdscr, TRUE);
-    wtimeout(stdscr, 0);   // the console waits for input itself
+    // wgetch refreshes the window it reads from, unless that is a pad.
+    Input = newpad(1, 1);
+    keypad(Input, TRUE);
+    meta(Input, TRUE);
+    wtimeout(Input, 0);   // the console waits for input itself
     TurnOffFlowControl();
     def_prog_mode();   // so that ncurses puts these modes back after Ctrl-Z
     start.Model = StartColours(mono);
+    // The cursor stays hidden until a screen shows it; this also sends what ncurses
+    // has kept back of its set-up, before the console writes anything.
+    curs_set(0);
     PrepareFaultRestore(ResetBytes(), ModesSaved ? &SavedModes : nullptr);
     InstallTerminalHandlers();
     HoldSignals();
@@ -141,6 +147,9 @@ TerminalStart StartTerminal(bool mono) {
 }
 
 void StopTerminal() {
+    curs_set(1);
+    delwin(Input);
+    Input = nullptr;
     endwin();
     delscreen(Screen);
     Screen = nullptr;
@@ -152,7 +161,7 @@ void StopTerminal() {
 }
 
 int ReadTerminalCode() {
-    int code = wgetch(stdscr);
+    int code = wgetch(Input);
     return code == ERR ? NoCode : code;
 }
 

@@ -75,6 +75,9 @@ TerminalAbilities AbilitiesOfTerminal() {
     abilities.Underline = text("smul");
     abilities.Foreground = text("setaf");
     abilities.Background = text("setab");
+    abilities.CursorNormal = text("cnorm");
+    abilities.CursorInvisible = text("civis");
+    abilities.Bell = Capability("bel") != nullptr ? text("bel") : text("flash");
     return abilities;
 }
 

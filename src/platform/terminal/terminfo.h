@@ -34,6 +34,8 @@ struct TerminalAbilities {
     std::string Normal;                     // sgr0
     std::string Bold, Blink, Reverse, Underline;   // bold, blink, rev, smul
     std::string Foreground, Background;     // setaf, setab
+    std::string CursorNormal, CursorInvisible;   // cnorm, civis
+    std::string Bell;                       // bel, or flash where there is no bell
 };
 
 // Operations

@@ -82,15 +82,15 @@ UpdateWriter::UpdateWriter(TerminalAbilities abilities)
       Down1Returns(Abilities.NewlineReturns && Abilities.Down1.find('\n') != std::string::npos) {
     for (std::string* text : {&Abilities.Up1, &Abilities.Down1, &Abilities.Right1, &Abilities.Left1,
                               &Abilities.Return, &Abilities.InsertChar1, &Abilities.DeleteChar1, &Abilities.Normal, &Abilities.Bold, &Abilities.Blink,
-                              &Abilities.Reverse, &Abilities.Underline}) {
+                              &Abilities.Reverse, &Abilities.Underline, &Abilities.ClearScreen,
+                              &Abilities.CursorNormal, &Abilities.CursorInvisible, &Abilities.Bell}) {
         std::string plain;
         AppendWithoutPadding(*text, plain);
         *text = std::move(plain);
     }
 }
 
-void UpdateWriter::Drawn(int lines, int cols, int top, int left, const ShownCell* cells,
-                         std::optional<CellLook> look) {
+void UpdateWriter::SetSize(int lines, int cols) {
     if (lines != Lines || cols != Cols) {
         size_t counts = static_cast<size_t>(std::max(std::max(lines, cols), 0)) + 1;
         for (auto* cache : {&UpBy, &DownBy, &RightBy, &LeftBy, &ColumnAt, &RowAt, &EraseBy, &DeleteBy, &InsertBy})
@@ -98,6 +98,11 @@ void UpdateWriter::Drawn(int lines, int cols, int top, int left, const ShownCell
     }
     Lines = lines;
     Cols = cols;
+}
+
+void UpdateWriter::Drawn(int lines, int cols, int top, int left, const ShownCell* cells,
+                         std::optional<CellLook> look) {
+    SetSize(lines, cols);
     Top = top;
     Left = left;
     std::copy(cells, cells + Shown.size(), Shown.begin());
@@ -113,21 +118,89 @@ void UpdateWriter::Forget() {
     Known = false;
     TerminalLook.reset();
     CursorY = CursorX = -1;
+    CursorShown.reset();
 }
 
-bool UpdateWriter::Clear(const CellLook& look, std::string& out) {
-    if (!Known || Abilities.ClearScreen.empty() || (!Abilities.BackColourErase && look.Background >= 0))
-        return false;
-    CellLook blank;
-    blank.Background = look.Background;
-    AppendLook(blank, false, out);
-    AppendWithoutPadding(Abilities.ClearScreen, out);
-    SgrEnd = std::string::npos;
+void UpdateWriter::Repaint(int lines, int cols, int top, int left, const CellLook& surround, std::string& out) {
+    SetSize(lines, cols);
+    Top = top;
+    Left = left;
+    BlankTerminal(surround, true, out);
+    Known = true;
+}
+
+void UpdateWriter::Blank(int lines, int cols, const CellLook& look, std::string& out) {
+    SetSize(lines, cols);
+    BlankTerminal(look, false, out);
+    Known = false;
+}
+
+// The terminal is cleared in the background of `look` where it can be. Where it
+// cannot (no bce, or no clear at all) it is cleared as far as it can be and the rest
+// is written over with blanks in that look, row by row; the PC screen's cells are
+// left to the update that follows when leaveScreen.
+void UpdateWriter::BlankTerminal(const CellLook& look, bool leaveScreen, std::string& out) {
     // No cell of the screen can be taken for what the terminal shows now.
     Shown.fill(ShownCell{NoGlyph, 0});
     RowsToLookAt = AllRows;
-    CursorY = CursorX = 0;
-    return true;
+    CursorY = CursorX = -1;
+    bool clears = !Abilities.ClearScreen.empty();
+    bool clearsInLook = clears && (Abilities.BackColourErase || look.Background < 0);
+    if (clears) {
+        CellLook blank;
+        blank.Background = clearsInLook ? look.Background : -1;
+        AppendLook(blank, false, out);
+        out += Abilities.ClearScreen;
+        SgrEnd = std::string::npos;
+        CursorY = CursorX = 0;
+        if (clearsInLook)
+            return;
+    }
+    for (int y = 0; y < Lines; ++y) {
+        if (leaveScreen && y >= Top && y < Top + ScreenRows) {
+            WriteBlanks(y, 0, Left, look, out);
+            WriteBlanks(y, Left + ScreenCols, Cols - Left - ScreenCols, look, out);
+        } else {
+            WriteBlanks(y, 0, Cols, look, out);
+        }
+    }
+}
+
+void UpdateWriter::WriteBlanks(int y, int x, int count, const CellLook& look, std::string& out) {
+    if (count <= 0)
+        return;
+    MoveCursor(y, x, out);
+    WriteRun(ShownCell{}, look, x, count, true, out);
+}
+
+void UpdateWriter::WriteText(int y, int x, std::string_view text, const CellLook& look, std::string& out) {
+    MoveCursor(y, x, out);
+    AppendLook(look, false, out);
+    out += text;
+    SgrEnd = std::string::npos;
+    CursorX = x + static_cast<int>(text.size());
+    if (CursorX >= Cols)
+        CursorY = CursorX = -1;
+}
+
+void UpdateWriter::ShowCursor(bool shown, std::string& out) {
+    if (CursorShown == shown)
+        return;
+    out += shown ? Abilities.CursorNormal : Abilities.CursorInvisible;
+    SgrEnd = std::string::npos;
+    CursorShown = shown;
+}
+
+void UpdateWriter::EndLook(std::string& out) {
+    if (!TerminalLook || *TerminalLook == CellLook{})
+        return;
+    out += Abilities.Normal;
+    SgrEnd = std::string::npos;
+    TerminalLook = CellLook{};
+}
+
+void UpdateWriter::Ring(std::string& out) const {
+    out += Abilities.Bell;
 }
 
 void UpdateWriter::Update(const ShownCell* cells, const LookTable& looks, std::string& out, uint32_t rows) {
@@ -202,7 +275,7 @@ void UpdateWriter::WriteRow(int row, const ShownCell* wanted, ShownCell* shown, 
             col += span;
             continue;
         }
-        WriteRun(cell, look, col, run, run == last - col + 1, out);
+        WriteRun(cell, look, Left + col, run, run == last - col + 1, out);
         std::copy(wanted + col, wanted + col + run, shown + col);
         col += run;
     }
@@ -381,9 +454,8 @@ void UpdateWriter::ShiftRow(int row, const ShownCell* wanted, ShownCell* shown, 
     ShiftCells(shown, chosen.First, chosen.Last, chosenShift);
 }
 
-void UpdateWriter::WriteRun(const ShownCell& cell, const CellLook& look, int col, int run, bool endsRow,
+void UpdateWriter::WriteRun(const ShownCell& cell, const CellLook& look, int x, int run, bool endsRow,
                             std::string& out) {
-    int x = Left + col;
     bool blank = IsBlank(cell, look);
     char32_t glyph = blank ? U' ' : cell.Glyph;
     size_t literal = static_cast<size_t>(run) * GlyphBytes(glyph);
