@@ -56,6 +56,7 @@ public:
 // The last signal that asked the program to end (SIGINT, SIGTERM, SIGHUP), 0 if none.
 // The signal handler only records it; the consoles end the program at their next wait.
 int PendingSignal();
+// Installed by the start-up, the tests' too.
 void InstallSignalHandlers();
 // Ends the program as the signal asked: status 128 + signal, no snapshots, no settings.
 [[noreturn]] void EndBySignal(int signal);
