@@ -55,7 +55,11 @@ const KeyCase KeyCases[] = {
     {{F(22)}, "e93"},
     {{F(25)}, "e94"},
     {{F(49)}, "e104"},
+    {{F(23), F(24)}, "e135 e136"},              // Shift, Ctrl and Alt with F11 and F12
+    {{F(35), F(36)}, "e137 e138"},
+    {{F(59), F(60)}, "e139 e140"},
     {{F(37)}, ""},
+    {{F(61)}, ""},
     // Keypad keys.
     {{CursesKeys().Up, CursesKeys().Down, CursesKeys().Left, CursesKeys().Right},
      "e72 e80 e75 e77"},

@@ -10,6 +10,35 @@ namespace {
 
 // ---- Colours and attributes ----
 
+struct ModelCase {
+    bool mono;
+    bool noColourAsked;
+    int colours;
+    DisplayModel model;
+};
+
+const ModelCase ModelCases[] = {
+    {true, false, 256, DisplayModel::Mono},          // a monochrome adapter, whatever the terminal
+    {true, true, 0, DisplayModel::Mono},
+    {false, true, 0x1000000, DisplayModel::NoColour},  // NO_COLOR wins
+    {false, false, 0, DisplayModel::NoColour},       // no colours, or they could not be started
+    {false, false, 7, DisplayModel::NoColour},
+    {false, false, 8, DisplayModel::Eight},
+    {false, false, 15, DisplayModel::Eight},
+    {false, false, 16, DisplayModel::Sixteen},
+    {false, false, 256, DisplayModel::Sixteen},
+    {false, false, 0xFFFFFF, DisplayModel::Sixteen},
+    {false, false, 0x1000000, DisplayModel::Direct},
+};
+
+TEST(TerminalLooks, ChoosesTheDisplayModel) {
+    for (const auto& c : ModelCases) {
+        SCOPED_TRACE(testing::Message() << "mono " << c.mono << " NO_COLOR " << c.noColourAsked << " colours "
+                                        << c.colours);
+        EXPECT_EQ(ChooseModel(c.mono, c.noColourAsked, c.colours), c.model);
+    }
+}
+
 struct ColourCase {
     DisplayModel model;
     std::vector<int> colours;   // terminal colour of PC colours 0 to 15
