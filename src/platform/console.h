@@ -1,9 +1,10 @@
 #pragma once
 // The one interface inside the platform: where keys come from and where the
 // screen goes. The terminal console draws in the user's terminal; the headless
-// console reads a key script and writes snapshots. Everything else of the PC
-// (screen memory, BIOS state, files, printer, memory) lives in the machine and is
-// the same for both.
+// console reads a key script and writes snapshots; another display (a window) is
+// one more implementation, chosen at start-up beside them. Everything else of the
+// PC (screen memory, BIOS state, files, printer, memory) lives in the machine and
+// is the same for all of them; no module outside the platform knows which is in use.
 
 #include <cstdint>
 #include <optional>
@@ -48,8 +49,9 @@ public:
     virtual void HoldPicture(const VideoView& view) { (void)view; }
     // The speaker starts a tone.
     virtual void Bell() = 0;
-    // The program has ended: give the terminal back; the headless console writes
-    // its pending and final snapshots here (none after a signal).
+    // The program has ended: give the display back (the terminal as it was found);
+    // the headless console writes its pending and final snapshots here (none after
+    // a signal).
     virtual void Finish(const VideoView& view, bool bySignal) = 0;
 };
 

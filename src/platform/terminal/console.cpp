@@ -1,12 +1,16 @@
 // The terminal console.
 //
-// One output path: ncurses sets the terminal up (its description, its modes, the
-// full-screen mode and the keypad), takes it back for Ctrl-Z and gives it back at
-// the end, and reads the keys; it draws nothing. Everything the console draws (the
-// terminal blanked in the border colour, the cells, the cursor, the "too small"
+// One output path: ncurses only sets the terminal up and reads the keys. It reads
+// the description, sets the modes, enters and leaves the full-screen mode and turns
+// the keypad on and off, at the start, at the end, and around Ctrl-Z (after which it
+// clears the screen that it takes back); it reads the keys through a pad, which it
+// never refreshes, so that it never draws by itself. Everything the console draws
+// (the terminal blanked in the border colour, the cells, the cursor, the "too small"
 // notice, the bell) is written by the UpdateWriter, which alone keeps the record of
-// what the terminal shows, and goes out in one write per update. ncurses reads its
-// keys through a pad, which it never refreshes, so that it never draws by itself.
+// what the terminal shows, and goes out in one write per update. Drawn by ncurses,
+// every update would end with a full reset of the attributes and, on some versions,
+// a flush after every cursor move, which multiplies the bytes and the writes of a
+// small change; and two records of one terminal would have to be kept in step.
 //
 // The screen is shown whenever the program waits (for a key, a poll, a delay): the
 // cells of the text modes, or the picture of the two-colour mode drawn in them, in

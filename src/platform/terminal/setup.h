@@ -1,7 +1,9 @@
 #pragma once
 // The terminal taken over with ncursesw and given back. ncurses reads the terminal's
-// description, sets its modes (and puts them back after Ctrl-Z and at the end),
-// enters and leaves its full-screen mode, and reads the keys with the keypad on.
+// description, sets its modes (and puts them back around Ctrl-Z and at the end),
+// enters and leaves its full-screen mode, and reads the keys with the keypad on; it
+// draws nothing. Taking over also installs the fault handlers of signals.h and holds
+// back the signals the console sleeps for; giving back undoes both.
 //
 // Taking over fails, with status 1 and a held message saying why, when standard
 // input and output are not a terminal, when TERM names no description, and when
