@@ -1,9 +1,10 @@
 #pragma once
 // The one interface inside the platform: where keys come from and where the
 // screen goes. The terminal console draws in the user's terminal; the headless
-// console reads a key script and writes snapshots. Everything else of the PC
-// (screen memory, BIOS state, files, printer, memory) lives in the machine and is
-// the same for both.
+// console reads a key script and writes snapshots; another display (a window) is
+// one more implementation, chosen at start-up beside them. Everything else of the
+// PC (screen memory, BIOS state, files, printer, memory) lives in the machine and
+// is the same for all of them; no module outside the platform knows which is in use.
 
 #include <cstdint>
 #include <optional>
@@ -42,16 +43,22 @@ public:
     virtual void Wait(const VideoView& view, int ms) = 0;
     // A frame of an animation is complete and stays up for ms before the next.
     virtual void ShowFrame(const VideoView& view, int ms) { Wait(view, ms); }
+    // The program leaves the two-colour mode (view still shows it): a console that
+    // could not show the picture while the program drew it keeps it up a moment.
+    // Nothing happens by default.
+    virtual void HoldPicture(const VideoView& view) { (void)view; }
     // The speaker starts a tone.
     virtual void Bell() = 0;
-    // The program has ended: give the terminal back; the headless console writes
-    // its pending and final snapshots here (none after a signal).
+    // The program has ended: give the display back (the terminal as it was found);
+    // the headless console writes its pending and final snapshots here (none after
+    // a signal).
     virtual void Finish(const VideoView& view, bool bySignal) = 0;
 };
 
 // The last signal that asked the program to end (SIGINT, SIGTERM, SIGHUP), 0 if none.
 // The signal handler only records it; the consoles end the program at their next wait.
 int PendingSignal();
+// Installed by the start-up, the tests' too.
 void InstallSignalHandlers();
 // Ends the program as the signal asked: status 128 + signal, no snapshots, no settings.
 [[noreturn]] void EndBySignal(int signal);

@@ -15,7 +15,6 @@
 
 #include "platform/pcstate.h"
 #include "platform/settings.h"
-#include "platform/terminalconsole.h"
 
 namespace km3 {
 
@@ -177,7 +176,8 @@ void LeaveGraphicsMode() {
         if (!WritePicturePng(pc.Graphics.data(), *file, error))
             HoldMessage("km3: cannot write the picture to " + *file + ": " + error);
     }
-    HoldPictureOnTerminal(CurrentView());
+    if (pc.Screen)
+        pc.Screen->HoldPicture(CurrentView());
 }
 
 std::vector<uint8_t> EncodePicturePng(std::span<const uint8_t> packedRows) {

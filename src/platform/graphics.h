@@ -7,7 +7,7 @@
 // services can drive); tests can make registration and detection fail.
 //
 // The platform's own side: what happens when the program leaves the two-colour
-// mode (the picture is held on the terminal and written out for --logo), and the
+// mode (the console holds the picture, and it is written out for --logo), and the
 // PNG form of a 640 x 200 two-colour picture, which km3tool shares.
 
 #include <array>

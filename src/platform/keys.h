@@ -31,6 +31,10 @@ constexpr uint8_t ShiftF11 = 135, CtrlF11 = 137, AltF11 = 139;
 
 // F1 .. F10 by number.
 constexpr uint8_t Function(int n) { return static_cast<uint8_t>(F1 + n - 1); }
+// Shift+F1 .. Shift+F10 by number.
+constexpr uint8_t ShiftFunction(int n) { return static_cast<uint8_t>(ShiftF1 + n - 1); }
+// Ctrl-@ (Ctrl-2), which the PC delivers as an extended key, not as a character 0.
+constexpr uint8_t CtrlAt = 3;
 }  // namespace Scan
 
 }  // namespace km3

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace km3 {
 
@@ -41,24 +42,24 @@ Key Extended(int scan) { return Key{static_cast<uint8_t>(scan), true}; }
 std::optional<Key> NamedKey(std::string_view name) {
     struct Named { std::string_view Name; Key Value; };
     static const Named Names[] = {
-        {"Enter", Ordinary(13)},  {"Esc", Ordinary(27)},    {"Bksp", Ordinary(8)},
-        {"Tab", Ordinary(9)},     {"Space", Ordinary(32)},  {"Lt", Ordinary('<')},
-        {"Up", Extended(72)},     {"Down", Extended(80)},   {"Left", Extended(75)},
-        {"Right", Extended(77)},  {"Home", Extended(71)},   {"End", Extended(79)},
-        {"PgUp", Extended(73)},   {"PgDn", Extended(81)},   {"Ins", Extended(82)},
-        {"Del", Extended(83)},
+        {"Enter", Ordinary(KeyEnter)},     {"Esc", Ordinary(KeyEsc)},        {"Bksp", Ordinary(KeyBackspace)},
+        {"Tab", Ordinary(KeyTab)},         {"Space", Ordinary(KeySpace)},    {"Lt", Ordinary('<')},
+        {"Up", Extended(Scan::Up)},        {"Down", Extended(Scan::Down)},   {"Left", Extended(Scan::Left)},
+        {"Right", Extended(Scan::Right)},  {"Home", Extended(Scan::Home)},   {"End", Extended(Scan::End)},
+        {"PgUp", Extended(Scan::PgUp)},    {"PgDn", Extended(Scan::PgDn)},   {"Ins", Extended(Scan::Ins)},
+        {"Del", Extended(Scan::Del)},
     };
     for (const auto& entry : Names)
         if (entry.Name == name)
             return entry.Value;
     if (name.size() >= 2 && name[0] == 'F')
         if (auto n = FunctionNumber(name.substr(1)))
-            return Extended(58 + *n);
+            return Extended(Scan::Function(*n));
     if (name.size() >= 4 && name.substr(0, 3) == "S-F")
         if (auto n = FunctionNumber(name.substr(3)))
-            return Extended(83 + *n);
+            return Extended(Scan::ShiftFunction(*n));
     if (name.size() == 3 && name.substr(0, 2) == "C-" && name[2] >= 'A' && name[2] <= 'Z')
-        return Ordinary(name[2] - 'A' + 1);
+        return Ordinary(CtrlLetter(name[2]));
     if (name.size() == 3 && (name[0] == 'x' || name[0] == 'e'))
         if (auto code = HexPair(name.substr(1)))
             return name[0] == 'x' ? Ordinary(*code) : Extended(*code);

@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/headlessconsole.h"
 #include "platform/pcstate.h"
 #include "platform/settings.h"
-#include "platform/terminalconsole.h"
+#include "platform/terminal/console.h"
 
 namespace km3 {
 
@@ -118,6 +121,31 @@ void WriteFinalScreen() {
     for (size_t i = first; i < lines.size(); ++i)
         std::printf("%s\n", lines[i].c_str());
     std::fflush(stdout);
+}
+
+// What the program's start and the tests' share: the machine set up for `settings`
+// with the typed command on its screen, the printer port and the signal handlers,
+// then the console: headless with `script` when there is one, else the terminal.
+void SetUpMachine(const PlatformSettings& settings, std::optional<std::vector<ScriptItem>> script,
+                  std::FILE* snapOut) {
+    Current = settings;
+    Typed = TypedCommand{};
+    Typed.Line = Current.ProgramName;
+    for (const auto& word : Current.Words)
+        Typed.Line += " " + word;
+    Typed.DataOption = Current.DataPath.value_or("");
+    Held.clear();
+    ClearKeyboard();
+    SetMemoryBudget(Current.Memory);
+    ResetVideo(Current.Mono ? 7 : 3);
+    PutTypedCommand();
+    // Settings made in a test name no printer unless it asks for one.
+    StartPrinter(Current.Printer.empty() ? "NONE" : Current.Printer);
+    InstallSignalHandlers();
+    if (script)
+        Pc().Screen = MakeHeadlessConsole(std::move(*script), snapOut);
+    else
+        Pc().Screen = MakeTerminalConsole(Current.Mono);
 }
 
 }  // namespace
@@ -237,71 +265,50 @@ const std::vector<std::string>& HeldMessages() { return Held; }
 
 void StartPlatform(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
+    PlatformSettings settings;
     try {
-        Current = ParseCommandLine(args);
+        settings = ParseCommandLine(args);
     } catch (const UsageError& error) {
         std::fprintf(stderr, "km3: %s\n", error.what());
         EndProgram(0, 2);
     }
-    if (Current.Help) {
+    Current = settings;
+    if (settings.Help) {
         std::fputs(HelpText().c_str(), stdout);
         EndProgram(0, 0);
     }
-    if (Current.Version) {
+    if (settings.Version) {
         std::puts(KM3_VERSION);
         EndProgram(0, 0);
     }
-    std::vector<ScriptItem> script;
-    if (Current.KeysFile) {
+    std::optional<std::vector<ScriptItem>> script;
+    if (settings.KeysFile) {
         try {
-            script = ParseKeyScript(ReadWholeFile(*Current.KeysFile));
+            script = ParseKeyScript(ReadWholeFile(*settings.KeysFile));
         } catch (const KeyScriptError& error) {
-            std::fprintf(stderr, "km3: key script %s: %s\n", Current.KeysFile->c_str(), error.what());
+            std::fprintf(stderr, "km3: key script %s: %s\n", settings.KeysFile->c_str(), error.what());
             EndProgram(0, 2);
         } catch (const UsageError& error) {
             std::fprintf(stderr, "km3: %s\n", error.what());
             EndProgram(0, 2);
         }
         SnapOut = stdout;
-        if (Current.SnapFile) {
-            SnapOut = std::fopen(Current.SnapFile->c_str(), "wb");
+        if (settings.SnapFile) {
+            SnapOut = std::fopen(settings.SnapFile->c_str(), "wb");
             if (SnapOut == nullptr) {
-                std::fprintf(stderr, "km3: cannot write the snapshots to %s\n", Current.SnapFile->c_str());
+                std::fprintf(stderr, "km3: cannot write the snapshots to %s\n", settings.SnapFile->c_str());
                 EndProgram(0, 2);
             }
             SnapOutOwned = true;
         }
     }
-
-    Typed.Line = Current.ProgramName;
-    for (const auto& word : Current.Words)
-        Typed.Line += " " + word;
-    Typed.DataOption = Current.DataPath.value_or("");
-
-    SetMemoryBudget(Current.Memory);
-    ResetVideo(Current.Mono ? 7 : 3);
-    PutTypedCommand();
-    StartPrinter(Current.Printer);
-    InstallSignalHandlers();
-    if (Current.KeysFile)
-        Pc().Screen = MakeHeadlessConsole(std::move(script), SnapOut);
-    else
-        Pc().Screen = MakeTerminalConsole(Current.Mono);
+    SetUpMachine(settings, std::move(script), SnapOut);
 }
 
 void StartPrinterForTests(const std::string& destination) { StartPrinter(destination); }
 
 void StartTestPlatform(const PlatformSettings& settings, const std::string& keyScript, std::FILE* snapOut) {
-    Current = settings;
-    Typed = TypedCommand{};
-    Typed.Line = Current.ProgramName;
-    Typed.DataOption = Current.DataPath.value_or("");
-    Held.clear();
-    ClearKeyboard();
-    SetMemoryBudget(Current.Memory);
-    ResetVideo(Current.Mono ? 7 : 3);
-    StartPrinter(Current.Printer.empty() ? "NONE" : Current.Printer);
-    Pc().Screen = MakeHeadlessConsole(ParseKeyScript(keyScript), snapOut);
+    SetUpMachine(settings, ParseKeyScript(keyScript), snapOut);
 }
 
 void StopPlatform(const ProgramEnd& end) {

@@ -1,8 +1,12 @@
 // The PC layer: key scripts, the command line, snapshots, the CP437 table, the
-// text output at the cursor, files matched by name as DOS matched them.
+// text output at the cursor, files matched by name as DOS matched them, the end by
+// a signal.
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/cp437.h"
@@ -200,6 +204,33 @@ TEST(Memory, BlocksCountAgainstTheBudget) {
     EXPECT_FALSE(TakeMemory(10001));
     EXPECT_TRUE(TakeMemory(10000));
     EXPECT_EQ(MemoryAvailable(), 0);
+}
+
+// The tests' machine has the program's signal handlers: a signal ends the program at
+// its next wait with 128 + the signal, and the snapshots still pending are not written.
+// Each case runs in a process of its own, which the signal then ends.
+TEST(Signals, EndTheProgramAtTheNextWait) {
+    struct Case { int signal; int status; };
+    for (const Case& c : {Case{SIGINT, 130}, Case{SIGTERM, 143}, Case{SIGHUP, 129}}) {
+        SCOPED_TRACE(c.signal);
+        EXPECT_EXIT(
+            {
+                PlatformSettings settings;
+                settings.ProgramName = "km3";
+                std::FILE* snaps = std::tmpfile();
+                StartTestPlatform(settings, "<Snap>a", snaps);
+                std::raise(c.signal);
+                int status = 0;
+                try {
+                    ReadKey();
+                } catch (const ProgramEnd& end) {
+                    status = end.Status;
+                    StopPlatform(end);
+                }
+                std::exit(std::ftell(snaps) == 0 ? status : 1);
+            },
+            testing::ExitedWithCode(c.status), "");
+    }
 }
 
 }  // namespace

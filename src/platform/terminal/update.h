@@ -1,18 +1,24 @@
 #pragma once
-// What a terminal is sent to bring it from what it shows to what the PC screen
-// holds: only the cells that changed; each run of them reached by the shortest
-// cursor movement the terminal's description offers (absolute, relative, a
-// carriage return, a line feed); a gap of a few unchanged cells written again where
-// that is shorter than jumping it; one combined colour sequence where the look
-// changes, none for a blank whose background is already right; a run of one
-// character repeated or erased where the terminal can do that; text that moved
-// along its row shifted there (cells taken out and put in) where that is shorter.
+// Everything the terminal console sends to draw: the whole terminal blanked in the
+// border colour when it is drawn anew (cleared, where the terminal can clear in that
+// colour; otherwise written over with blanks), a message in place of the PC screen,
+// the cursor's visibility, the bell, and the updates that bring the terminal from
+// what it shows to what the PC screen holds: only the cells that changed; each run of
+// them reached by the shortest cursor movement the terminal's description offers
+// (absolute, relative, a carriage return, a line feed); a gap of a few unchanged
+// cells written again where that is shorter than jumping it; one combined colour
+// sequence where the look changes, none for a blank whose background is already
+// right; a run of one character repeated or erased where the terminal can do that;
+// text that moved along its row shifted there (cells taken out and put in) where
+// that is shorter.
 //
 // It needs no terminal: the console gives it the strings of the terminal's
 // description and sends what it appends. It keeps its own record of what the
-// terminal shows, where its cursor stands and which attributes are set.
+// terminal shows, where its cursor stands, whether it is shown and which attributes
+// are set.
 
-#include "platform/terminalconsole.h"
+#include "platform/terminal/looks.h"
+#include "platform/terminal/terminfo.h"
 
 #include <array>
 #include <cstdint>
@@ -26,30 +32,6 @@
 
 namespace km3 {
 
-// What a terminal's description offers, as terminfo gives the strings (padding
-// such as "$<5>" is left out when they are sent). An empty string is something the
-// terminal cannot do.
-struct TerminalAbilities {
-    std::string MoveTo;                     // cup: row, column
-    std::string ToColumn, ToRow;            // hpa, vpa
-    std::string Up, Down, Right, Left;      // cuu, cud, cuf, cub: by n cells
-    std::string Up1, Down1, Right1, Left1;  // cuu1, cud1, cuf1, cub1
-    std::string Return;                     // cr
-    std::string Repeat;                     // rep: character, count
-    std::string EraseChars;                 // ech: n cells from the cursor, which stays
-    // ich, dch: n blanks put in at the cursor, or n cells taken out there, the rest
-    // of the line shifted; ich1, dch1 the same for one cell. The cursor stays.
-    std::string InsertChars, DeleteChars, InsertChar1, DeleteChar1;
-    std::string ClearScreen;                // clear: the whole screen blank, the cursor home
-    bool BackColourErase = false;           // bce: erased cells take the background
-    // The line discipline sends "\n" as "\r\n" (OPOST with ONLCR), so a line feed
-    // also returns the cursor to the first column.
-    bool NewlineReturns = false;
-    std::string Normal;                     // sgr0
-    std::string Bold, Blink, Reverse, Underline;   // bold, blink, rev, smul
-    std::string Foreground, Background;     // setaf, setab
-};
-
 // One cell as the terminal shows it: its glyph, and the PC attribute whose look it
 // was drawn in.
 struct ShownCell {
@@ -58,20 +40,34 @@ struct ShownCell {
     bool operator==(const ShownCell&) const = default;
 };
 
-using LookTable = std::array<CellLook, 256>;   // the look of each PC attribute
-LookTable LooksOf(DisplayModel model);
-
 class UpdateWriter {
 public:
+    // The writer starts with the terminal as the console's set-up leaves it: its
+    // cursor hidden, nothing else known.
     explicit UpdateWriter(TerminalAbilities abilities);
 
+    // ---- The whole terminal ----
+
+    // Appends what blanks the whole terminal, lines x cols, in the background of
+    // `surround` (the PC's border), whatever it showed, for the 80 x 25 cells to stand
+    // with their top left corner at (top, left), 0-based: the next update writes
+    // every one of them.
+    void Repaint(int lines, int cols, int top, int left, const CellLook& surround, std::string& out);
+    // Appends what blanks the whole terminal in the background of `look`, for text
+    // that stands instead of the PC screen (WriteText); no update before the next
+    // Repaint.
+    void Blank(int lines, int cols, const CellLook& look, std::string& out);
+    // Appends `text` (ASCII, within the terminal's width) in `look` at (y, x).
+    void WriteText(int y, int x, std::string_view text, const CellLook& look, std::string& out);
     // The terminal was drawn by someone else: it is lines x cols, shows the 80 x 25
     // cells (row by row) with their top left corner at (top, left), 0-based; where
     // its cursor stands is not known; its attributes are `look` (nullopt: unknown).
     void Drawn(int lines, int cols, int top, int left, const ShownCell* cells, std::optional<CellLook> look);
-    // Nothing about the terminal is known any more: the next update must not be
-    // made before Drawn.
+    // Nothing about the terminal is known any more, its cursor's visibility included:
+    // the next update must not be made before Repaint or Drawn.
     void Forget();
+
+    // ---- Updates ----
 
     // Appends what makes the terminal show `cells` (80 x 25, row by row) drawn in
     // `looks`. The cursor is left where the last change was written. Only the rows
@@ -80,20 +76,22 @@ public:
     static constexpr uint32_t AllRows = (1u << 25) - 1;
     // Appends the shortest movement of the cursor to (y, x) of the terminal.
     void MoveCursor(int y, int x, std::string& out);
-    // Appends what blanks the whole terminal in the background of `look`, after
-    // which every cell of the screen is written again by the next update; false
-    // (nothing appended) when the terminal cannot clear in that background.
-    bool Clear(const CellLook& look, std::string& out);
-
-    // What the terminal's attributes are, if known.
-    const std::optional<CellLook>& Look() const { return TerminalLook; }
+    // Appends what shows or hides the cursor, unless it is so already.
+    void ShowCursor(bool shown, std::string& out);
+    // Appends what turns the terminal's attributes off, where they are known to be on.
+    void EndLook(std::string& out);
+    // Appends the terminal's bell.
+    void Ring(std::string& out) const;
 
 private:
     void WriteRow(int row, const ShownCell* wanted, ShownCell* shown, const LookTable& looks, std::string& out);
     void ShiftRow(int row, const ShownCell* wanted, ShownCell* shown, const LookTable& looks, std::string& out);
     void ShiftCells(ShownCell* shown, int first, int last, int shift) const;
     void AppendShift(int row, int first, int last, int shift, std::string& out);
-    void WriteRun(const ShownCell& cell, const CellLook& look, int col, int run, bool endsRow, std::string& out);
+    void SetSize(int lines, int cols);
+    void BlankTerminal(const CellLook& look, bool leaveScreen, std::string& out);
+    void WriteBlanks(int y, int x, int count, const CellLook& look, std::string& out);
+    void WriteRun(const ShownCell& cell, const CellLook& look, int x, int run, bool endsRow, std::string& out);
     void WriteSpan(const ShownCell* cells, const CellLook& look, int x, int count, std::string& out);
     void WriteCell(const ShownCell& cell, const CellLook& look, int x, std::string& out);
     void AppendLook(const CellLook& look, bool blank, std::string& out);
@@ -123,10 +121,11 @@ private:
     std::optional<CellLook> TerminalLook;
     int CursorY = -1;                       // -1: not known
     int CursorX = -1;
+    std::optional<bool> CursorShown = false;
     size_t SgrEnd = std::string::npos;      // the output's size when it ended in a plain colour sequence
 
     // Formatted capabilities by their count (0 to the terminal's larger size), made
-    // as they are needed; sized by Drawn, so that movements can point into them.
+    // as they are needed; sized with the terminal, so that movements can point into them.
     mutable std::vector<std::string> UpBy, DownBy, RightBy, LeftBy, ColumnAt, RowAt, EraseBy, DeleteBy, InsertBy;
     std::deque<std::pair<int, std::string>> ForegroundCache, BackgroundCache;
     std::unordered_map<uint64_t, std::string> Memos;   // of cup and rep
@@ -135,12 +134,5 @@ private:
     std::string Scratch;                    // scratch while runs are costed
     std::string RowScratch;                 // scratch while a row's shifts are costed
 };
-
-// What the terminal description in use (ncurses' current terminal) offers; the
-// line discipline's part (NewlineReturns) is the caller's.
-TerminalAbilities AbilitiesOfTerminal();
-
-// Sends `text` as a terminal receives it: the padding of terminfo ("$<5>") left out.
-void AppendWithoutPadding(std::string_view text, std::string& out);
 
 }

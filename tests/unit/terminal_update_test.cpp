@@ -1,4 +1,4 @@
-#include "platform/terminalupdate.h"
+#include "platform/terminal/update.h"
 
 #include "platform/cp437.h"
 
@@ -20,8 +20,8 @@ struct VtCell {
 
 class VtModel {
 public:
-    VtModel(int lines, int cols, bool newlineReturns)
-        : Lines(lines), Cols(cols), NewlineReturns(newlineReturns),
+    VtModel(int lines, int cols, bool newlineReturns, bool backColourErase = true)
+        : Lines(lines), Cols(cols), NewlineReturns(newlineReturns), BackColourErase(backColourErase),
           Cells(static_cast<size_t>(lines * cols)) {}
 
     void Feed(const std::string& bytes) {
@@ -175,7 +175,8 @@ private:
 
     CellLook Erased() const {
         CellLook look;
-        look.Background = Pen.Background;   // back colour erase
+        if (BackColourErase)
+            look.Background = Pen.Background;
         return look;
     }
 
@@ -210,6 +211,7 @@ private:
 
     int Lines, Cols;
     bool NewlineReturns;
+    bool BackColourErase;
     std::vector<VtCell> Cells;
     int Y = 0, X = 0;
     bool Pending = false;
@@ -327,6 +329,7 @@ struct Terminal {
     bool newlineReturns;
     bool plain;
     DisplayModel model;
+    bool withoutBackColourErase = false;
 };
 
 const Terminal Terminals[] = {
@@ -336,6 +339,7 @@ const Terminal Terminals[] = {
     {"exact size, line feeds return, monochrome", 25, 80, true, false, DisplayModel::Mono},
     {"wide, no colours", 40, 132, false, false, DisplayModel::NoColour},
     {"only cursor placing", 30, 100, false, true, DisplayModel::Eight},
+    {"centred, erasing in the default colours", 30, 100, false, false, DisplayModel::Sixteen, true},
 };
 
 TEST(TerminalUpdate, EveryUpdateBringsTheTerminalToTheScreen) {
@@ -351,22 +355,22 @@ TEST(TerminalUpdate, EveryUpdateBringsTheTerminalToTheScreen) {
         Screen screen(2000);
         for (auto& cell : screen)
             cell = ShownCell{glyphs[pick(glyphs.size())], attrs[pick(attrs.size())]};
-        VtModel vt(setup.lines, setup.cols, setup.newlineReturns);
+        VtModel vt(setup.lines, setup.cols, setup.newlineReturns, !setup.withoutBackColourErase);
         Paint(vt, screen, looks, top, left);
-        UpdateWriter writer(setup.plain ? Plain() : Xterm(setup.newlineReturns));
+        TerminalAbilities abilities = setup.plain ? Plain() : Xterm(setup.newlineReturns);
+        abilities.BackColourErase = !setup.withoutBackColourErase;
+        UpdateWriter writer(abilities);
         writer.Drawn(setup.lines, setup.cols, top, left, screen.data(), CellLook{});
         int border = -1;   // the background around the PC screen
         int shifts = 0;    // updates that moved cells along their row
         for (int round = 0; round < 400; ++round) {
             std::string out;
-            // Now and then a new border colour: the terminal is cleared in it.
+            // Now and then a new border colour: the terminal is drawn anew in it.
             if (round % 50 == 49) {
                 CellLook look;
                 look.Background = setup.model == DisplayModel::Sixteen ? static_cast<int>(pick(16)) : -1;
-                if (writer.Clear(look, out))
-                    border = look.Background;
-                else
-                    EXPECT_TRUE(setup.plain);
+                writer.Repaint(setup.lines, setup.cols, top, left, look, out);
+                border = look.Background;
             }
             // Runs of one cell, words, rows shifted by a few cells, whole boxes.
             int edits = 1 + static_cast<int>(pick(12));
@@ -401,12 +405,103 @@ TEST(TerminalUpdate, EveryUpdateBringsTheTerminalToTheScreen) {
             ASSERT_TRUE(vt.Faults.empty()) << vt.Faults.front() << " in round " << round;
         }
         EXPECT_TRUE(setup.plain || shifts > 0);
-        // Around the PC screen nothing was touched.
+        // Around the PC screen only blanks in the border colour.
         for (int y = 0; y < setup.lines; ++y) {
             for (int x = 0; x < setup.cols; ++x) {
                 if (y < top || y >= top + 25 || x < left || x >= left + 80) {
                     ASSERT_EQ(vt.At(y, x).Glyph, U' ') << y << "," << x;
                     ASSERT_EQ(vt.At(y, x).Pen.Background, border) << y << "," << x;
+                }
+            }
+        }
+    }
+}
+
+// ---- The whole terminal drawn anew ----
+
+// Every cell of the model written in some colour, as whatever was there before.
+void Scribble(VtModel& vt, int lines, int cols) {
+    std::string out;
+    for (int y = 0; y < lines; ++y) {
+        out += "\x1b[" + std::to_string(y + 1) + ";1H";
+        for (int x = 0; x < cols; ++x)
+            out += "\x1b[4" + std::to_string((x + y) % 8) + "m" + static_cast<char>('a' + (x * 7 + y) % 26);
+    }
+    vt.Feed(out);
+}
+
+struct RepaintCase {
+    const char* name;
+    int lines, cols;
+    bool plain;                 // no clear, no ech, no rep
+    bool backColourErase;
+};
+
+const RepaintCase RepaintCases[] = {
+    {"centred, xterm", 30, 100, false, true},
+    {"centred, erasing in the default colours", 30, 100, false, false},
+    {"centred, only cursor placing", 30, 100, true, false},
+    {"exact size, xterm", 25, 80, false, true},
+    {"wide, erasing in the default colours", 40, 132, false, false},
+};
+
+TEST(TerminalUpdate, ARepaintDrawsTheWholeTerminalWhateverItShowed) {
+    Screen screen(2000);
+    for (size_t i = 0; i < screen.size(); ++i)
+        screen[i] = ShownCell{i % 3 == 0 ? U' ' : static_cast<char32_t>('A' + i % 26), static_cast<uint8_t>(0x17 + i % 5)};
+    for (const RepaintCase& c : RepaintCases) {
+        SCOPED_TRACE(c.name);
+        LookTable looks = LooksOf(c.plain ? DisplayModel::Eight : DisplayModel::Sixteen);
+        VtModel vt(c.lines, c.cols, false, c.backColourErase);
+        Scribble(vt, c.lines, c.cols);
+        TerminalAbilities abilities = c.plain ? Plain() : Xterm(false);
+        abilities.BackColourErase = c.backColourErase;
+        UpdateWriter writer(abilities);
+        int top = (c.lines - 25) / 2;
+        int left = (c.cols - 80) / 2;
+        CellLook border;
+        border.Background = 1;
+        std::string out;
+        writer.Repaint(c.lines, c.cols, top, left, border, out);
+        writer.Update(screen.data(), looks, out);
+        vt.Feed(out);
+        EXPECT_EQ(Difference(vt, screen, looks, top, left), "");
+        EXPECT_TRUE(vt.Faults.empty()) << vt.Faults.front();
+        for (int y = 0; y < c.lines; ++y) {
+            for (int x = 0; x < c.cols; ++x) {
+                if (y >= top && y < top + 25 && x >= left && x < left + 80)
+                    continue;
+                ASSERT_EQ(vt.At(y, x).Glyph, U' ') << y << "," << x;
+                ASSERT_EQ(vt.At(y, x).Pen.Background, 1) << y << "," << x;
+            }
+        }
+    }
+}
+
+TEST(TerminalUpdate, TextStandsAloneOnABlankedTerminal) {
+    for (const RepaintCase& c : RepaintCases) {
+        SCOPED_TRACE(c.name);
+        VtModel vt(c.lines, c.cols, false, c.backColourErase);
+        Scribble(vt, c.lines, c.cols);
+        TerminalAbilities abilities = c.plain ? Plain() : Xterm(false);
+        abilities.BackColourErase = c.backColourErase;
+        UpdateWriter writer(abilities);
+        CellLook look;
+        look.Foreground = 7;
+        look.Background = 0;
+        std::string out;
+        writer.Blank(c.lines, c.cols, look, out);
+        writer.WriteText(3, 5, "too small", look, out);
+        writer.WriteText(4, 0, "here", look, out);
+        vt.Feed(out);
+        EXPECT_TRUE(vt.Faults.empty()) << vt.Faults.front();
+        for (int y = 0; y < c.lines; ++y) {
+            for (int x = 0; x < c.cols; ++x) {
+                char expected = y == 3 && x >= 5 && x < 14 ? "too small"[x - 5] : y == 4 && x < 4 ? "here"[x] : ' ';
+                ASSERT_EQ(vt.At(y, x).Glyph, static_cast<char32_t>(expected)) << y << "," << x;
+                ASSERT_EQ(vt.At(y, x).Pen.Background, 0) << y << "," << x;
+                if (expected != ' ') {
+                    ASSERT_EQ(vt.At(y, x).Pen.Foreground, 7) << y << "," << x;
                 }
             }
         }

@@ -16,17 +16,13 @@
 // After a cell in the terminal's last column the cursor's place is the terminal's
 // own affair, so the next movement is an absolute one.
 
-#include "platform/terminalupdate.h"
+#include "platform/terminal/update.h"
 
 #include "platform/cp437.h"
 #include "platform/machine.h"
 
 #include <algorithm>
 #include <utility>
-
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS
-#include <curses.h>
 
 namespace km3 {
 
@@ -79,94 +75,22 @@ bool IsPlainSgr(std::string_view text) {
     return true;
 }
 
-std::string Formatted(const std::string& format, int a) {
-    std::string out;
-    if (!format.empty())
-        if (const char* text = tiparm(format.c_str(), a))
-            AppendWithoutPadding(text, out);
-    return out;
-}
-
-std::string Formatted(const std::string& format, int a, int b) {
-    std::string out;
-    if (!format.empty())
-        if (const char* text = tiparm(format.c_str(), a, b))
-            AppendWithoutPadding(text, out);
-    return out;
-}
-
 }   // namespace
-
-LookTable LooksOf(DisplayModel model) {
-    LookTable looks;
-    for (int attr = 0; attr < 256; ++attr)
-        looks[static_cast<size_t>(attr)] = LookOf(static_cast<uint8_t>(attr), model);
-    return looks;
-}
-
-TerminalAbilities AbilitiesOfTerminal() {
-    auto text = [](const char* name) {
-        const char* value = tigetstr(name);
-        return std::string(value != nullptr && value != reinterpret_cast<const char*>(-1) ? value : "");
-    };
-    TerminalAbilities abilities;
-    abilities.MoveTo = text("cup");
-    abilities.ToColumn = text("hpa");
-    abilities.ToRow = text("vpa");
-    abilities.Up = text("cuu");
-    abilities.Down = text("cud");
-    abilities.Right = text("cuf");
-    abilities.Left = text("cub");
-    abilities.Up1 = text("cuu1");
-    abilities.Down1 = text("cud1");
-    abilities.Right1 = text("cuf1");
-    abilities.Left1 = text("cub1");
-    abilities.Return = text("cr");
-    abilities.Repeat = text("rep");
-    abilities.EraseChars = text("ech");
-    abilities.InsertChars = text("ich");
-    abilities.DeleteChars = text("dch");
-    abilities.InsertChar1 = text("ich1");
-    abilities.DeleteChar1 = text("dch1");
-    abilities.ClearScreen = text("clear");
-    abilities.BackColourErase = tigetflag("bce") > 0;
-    abilities.Normal = text("sgr0");
-    abilities.Bold = text("bold");
-    abilities.Blink = text("blink");
-    abilities.Reverse = text("rev");
-    abilities.Underline = text("smul");
-    abilities.Foreground = text("setaf");
-    abilities.Background = text("setab");
-    return abilities;
-}
-
-void AppendWithoutPadding(std::string_view text, std::string& out) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
-            size_t end = text.find('>', i);
-            if (end != std::string_view::npos) {
-                i = end;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-}
 
 UpdateWriter::UpdateWriter(TerminalAbilities abilities)
     : Abilities(std::move(abilities)), CupIsAnsi(Abilities.MoveTo == "\x1b[%i%p1%d;%p2%dH"),
       Down1Returns(Abilities.NewlineReturns && Abilities.Down1.find('\n') != std::string::npos) {
     for (std::string* text : {&Abilities.Up1, &Abilities.Down1, &Abilities.Right1, &Abilities.Left1,
                               &Abilities.Return, &Abilities.InsertChar1, &Abilities.DeleteChar1, &Abilities.Normal, &Abilities.Bold, &Abilities.Blink,
-                              &Abilities.Reverse, &Abilities.Underline}) {
+                              &Abilities.Reverse, &Abilities.Underline, &Abilities.ClearScreen,
+                              &Abilities.CursorNormal, &Abilities.CursorInvisible, &Abilities.Bell}) {
         std::string plain;
         AppendWithoutPadding(*text, plain);
         *text = std::move(plain);
     }
 }
 
-void UpdateWriter::Drawn(int lines, int cols, int top, int left, const ShownCell* cells,
-                         std::optional<CellLook> look) {
+void UpdateWriter::SetSize(int lines, int cols) {
     if (lines != Lines || cols != Cols) {
         size_t counts = static_cast<size_t>(std::max(std::max(lines, cols), 0)) + 1;
         for (auto* cache : {&UpBy, &DownBy, &RightBy, &LeftBy, &ColumnAt, &RowAt, &EraseBy, &DeleteBy, &InsertBy})
@@ -174,6 +98,11 @@ void UpdateWriter::Drawn(int lines, int cols, int top, int left, const ShownCell
     }
     Lines = lines;
     Cols = cols;
+}
+
+void UpdateWriter::Drawn(int lines, int cols, int top, int left, const ShownCell* cells,
+                         std::optional<CellLook> look) {
+    SetSize(lines, cols);
     Top = top;
     Left = left;
     std::copy(cells, cells + Shown.size(), Shown.begin());
@@ -189,21 +118,89 @@ void UpdateWriter::Forget() {
     Known = false;
     TerminalLook.reset();
     CursorY = CursorX = -1;
+    CursorShown.reset();
 }
 
-bool UpdateWriter::Clear(const CellLook& look, std::string& out) {
-    if (!Known || Abilities.ClearScreen.empty() || (!Abilities.BackColourErase && look.Background >= 0))
-        return false;
-    CellLook blank;
-    blank.Background = look.Background;
-    AppendLook(blank, false, out);
-    AppendWithoutPadding(Abilities.ClearScreen, out);
-    SgrEnd = std::string::npos;
+void UpdateWriter::Repaint(int lines, int cols, int top, int left, const CellLook& surround, std::string& out) {
+    SetSize(lines, cols);
+    Top = top;
+    Left = left;
+    BlankTerminal(surround, true, out);
+    Known = true;
+}
+
+void UpdateWriter::Blank(int lines, int cols, const CellLook& look, std::string& out) {
+    SetSize(lines, cols);
+    BlankTerminal(look, false, out);
+    Known = false;
+}
+
+// The terminal is cleared in the background of `look` where it can be. Where it
+// cannot (no bce, or no clear at all) it is cleared as far as it can be and the rest
+// is written over with blanks in that look, row by row; the PC screen's cells are
+// left to the update that follows when leaveScreen.
+void UpdateWriter::BlankTerminal(const CellLook& look, bool leaveScreen, std::string& out) {
     // No cell of the screen can be taken for what the terminal shows now.
     Shown.fill(ShownCell{NoGlyph, 0});
     RowsToLookAt = AllRows;
-    CursorY = CursorX = 0;
-    return true;
+    CursorY = CursorX = -1;
+    bool clears = !Abilities.ClearScreen.empty();
+    bool clearsInLook = clears && (Abilities.BackColourErase || look.Background < 0);
+    if (clears) {
+        CellLook blank;
+        blank.Background = clearsInLook ? look.Background : -1;
+        AppendLook(blank, false, out);
+        out += Abilities.ClearScreen;
+        SgrEnd = std::string::npos;
+        CursorY = CursorX = 0;
+        if (clearsInLook)
+            return;
+    }
+    for (int y = 0; y < Lines; ++y) {
+        if (leaveScreen && y >= Top && y < Top + ScreenRows) {
+            WriteBlanks(y, 0, Left, look, out);
+            WriteBlanks(y, Left + ScreenCols, Cols - Left - ScreenCols, look, out);
+        } else {
+            WriteBlanks(y, 0, Cols, look, out);
+        }
+    }
+}
+
+void UpdateWriter::WriteBlanks(int y, int x, int count, const CellLook& look, std::string& out) {
+    if (count <= 0)
+        return;
+    MoveCursor(y, x, out);
+    WriteRun(ShownCell{}, look, x, count, true, out);
+}
+
+void UpdateWriter::WriteText(int y, int x, std::string_view text, const CellLook& look, std::string& out) {
+    MoveCursor(y, x, out);
+    AppendLook(look, false, out);
+    out += text;
+    SgrEnd = std::string::npos;
+    CursorX = x + static_cast<int>(text.size());
+    if (CursorX >= Cols)
+        CursorY = CursorX = -1;
+}
+
+void UpdateWriter::ShowCursor(bool shown, std::string& out) {
+    if (CursorShown == shown)
+        return;
+    out += shown ? Abilities.CursorNormal : Abilities.CursorInvisible;
+    SgrEnd = std::string::npos;
+    CursorShown = shown;
+}
+
+void UpdateWriter::EndLook(std::string& out) {
+    if (!TerminalLook || *TerminalLook == CellLook{})
+        return;
+    out += Abilities.Normal;
+    SgrEnd = std::string::npos;
+    TerminalLook = CellLook{};
+}
+
+void UpdateWriter::Ring(std::string& out) const {
+    out += Abilities.Bell;
 }
 
 void UpdateWriter::Update(const ShownCell* cells, const LookTable& looks, std::string& out, uint32_t rows) {
@@ -278,7 +275,7 @@ void UpdateWriter::WriteRow(int row, const ShownCell* wanted, ShownCell* shown, 
             col += span;
             continue;
         }
-        WriteRun(cell, look, col, run, run == last - col + 1, out);
+        WriteRun(cell, look, Left + col, run, run == last - col + 1, out);
         std::copy(wanted + col, wanted + col + run, shown + col);
         col += run;
     }
@@ -457,9 +454,8 @@ void UpdateWriter::ShiftRow(int row, const ShownCell* wanted, ShownCell* shown, 
     ShiftCells(shown, chosen.First, chosen.Last, chosenShift);
 }
 
-void UpdateWriter::WriteRun(const ShownCell& cell, const CellLook& look, int col, int run, bool endsRow,
+void UpdateWriter::WriteRun(const ShownCell& cell, const CellLook& look, int x, int run, bool endsRow,
                             std::string& out) {
-    int x = Left + col;
     bool blank = IsBlank(cell, look);
     char32_t glyph = blank ? U' ' : cell.Glyph;
     size_t literal = static_cast<size_t>(run) * GlyphBytes(glyph);
@@ -588,7 +584,7 @@ const std::string& UpdateWriter::ColourSequence(const std::string& format,
     for (const auto& [value, text] : cache)
         if (value == colour)
             return text;
-    cache.emplace_back(colour, Formatted(format, colour));
+    cache.emplace_back(colour, FormatCapability(format, colour));
     return cache.back().second;
 }
 
@@ -614,7 +610,7 @@ const std::string& UpdateWriter::Memo(const std::string& format, int a, int b) {
                    (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 24) | static_cast<uint32_t>(b & 0xFFFFFF);
     auto [place, made] = Memos.try_emplace(key);
     if (made)
-        place->second = Formatted(format, a, b);
+        place->second = FormatCapability(format, a, b);
     return place->second;
 }
 
@@ -626,7 +622,7 @@ const std::string& UpdateWriter::Counted(const std::string& format, std::vector<
         return None;
     std::string& text = cache[static_cast<size_t>(n)];
     if (text.empty())
-        text = Formatted(format, n);
+        text = FormatCapability(format, n);
     return text;
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+// The terminal console: the PC screen drawn in the user's terminal, keys read from
+// it. It composes the parts beside it in this folder: setup (ncurses), keydecoder,
+// looks, picture, update (the writer) and signals.
+
+#include "platform/console.h"
+
+#include <memory>
+
+namespace km3 {
+
+// Takes over the terminal (see setup.h); when that cannot be done the program ends
+// with status 1 and a held message. mono: the display is a monochrome adapter
+// (video mode 7).
+std::unique_ptr<Console> MakeTerminalConsole(bool mono);
+
+// Where the 80 x 25 screen stands in a terminal of the given size (0-based), or
+// Fits == false when the terminal is too small for it.
+struct ScreenPlace {
+    bool Fits = false;
+    int Top = 0;
+    int Left = 0;
+};
+ScreenPlace PlaceScreen(int lines, int cols);
+
+}

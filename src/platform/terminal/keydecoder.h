@@ -1,0 +1,63 @@
+#pragma once
+// The codes a terminal's keys arrive as (wgetch with the keypad on) turned into the
+// PC's keys.
+//
+// Whatever the terminfo entry knows (function keys, cursor keys, their shifted
+// forms) arrives as one code. Many terminal emulators keep F1, F10 or F11 for
+// themselves, so Esc (or Alt, which sends Esc first) followed by a digit also gives
+// F1 ... F10. ncurses has already waited ESCDELAY after an Esc to see whether a
+// sequence follows; the digit therefore counts only when it is there at once, and a
+// lone Esc answers after that short delay. Escape sequences that terminfo does not
+// know (a modified key of a newer terminal) are swallowed whole instead of arriving
+// as Esc and a handful of letters. Nothing here reads a terminal.
+
+#include "platform/console.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace km3 {
+
+// What wgetch answers when nothing came in time (ncurses' ERR).
+constexpr int NoCode = -1;
+
+// The codes of ncurses' keypad keys, so that tests can name them without ncurses.
+struct CursesKeyCodes {
+    int F0, Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete;
+    int Enter, Backspace, BackTab, Resize;
+};
+const CursesKeyCodes& CursesKeys();
+
+// Turns the codes of wgetch (keypad on) into PC keys. A code that may start a longer
+// key (Esc, the first byte of a UTF-8 character) is held until the next code, which
+// must be one that arrived with it: the caller reads it without waiting and feeds
+// NoCode when nothing is there. So Esc followed at once by a digit is a function key,
+// and a lone Esc is Esc.
+class KeyDecoder {
+public:
+    explicit KeyDecoder(bool utf8) : Utf8(utf8) {}
+    void Feed(int code);
+    bool Waiting() const { return Held != Holding::Nothing; }   // feed the next code at once
+    bool HasKey() const { return !Keys.empty(); }
+    Key TakeKey();
+
+private:
+    enum class Holding { Nothing, Escape, EscapeSequence, Character };
+    void FeedFresh(int code);
+    void FeedByte(uint8_t byte);
+    void Put(uint8_t code, bool extended) { Keys.push_back(Key{code, extended}); }
+
+    bool Utf8;
+    Holding Held = Holding::Nothing;
+    std::string Pending;        // the bytes of a UTF-8 character so far
+    size_t PendingLength = 0;   // how many bytes that character has
+    std::deque<Key> Keys;
+};
+
+// Decodes a whole run of codes; NoCode marks a pause, and so does the end.
+std::vector<Key> DecodeKeys(const std::vector<int>& codes, bool utf8);
+
+}

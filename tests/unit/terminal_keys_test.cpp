@@ -1,0 +1,112 @@
+#include "platform/terminal/keydecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace km3 {
+namespace {
+
+// ---- Keys ----
+
+// Keys written as the tables below write them: "97" ordinary, "e59" extended.
+std::string Describe(const std::vector<Key>& keys) {
+    std::string text;
+    for (const Key& key : keys) {
+        if (!text.empty())
+            text += ' ';
+        text += (key.Extended ? "e" : "") + std::to_string(key.Code);
+    }
+    return text;
+}
+
+int F(int n) {
+    return CursesKeys().F0 + n;
+}
+
+struct KeyCase {
+    std::vector<int> codes;   // as wgetch answers; NoCode is a pause
+    std::string keys;
+};
+
+const KeyCase KeyCases[] = {
+    // Esc and a digit that came with it: F1 ... F10.
+    {{27, '1'}, "e59"},
+    {{27, '2'}, "e60"},
+    {{27, '9'}, "e67"},
+    {{27, '0'}, "e68"},
+    {{27}, "27"},
+    {{27, NoCode, '1'}, "27 49"},               // the digit came later
+    {{27, 'a'}, "27 97"},
+    {{27, 27, '2'}, "27 e60"},
+    {{27, 27}, "27 27"},
+    // Escape sequences that terminfo did not know are dropped whole.
+    {{27, '[', '1', ';', '5', 'C', 'x'}, "120"},
+    {{27, 'O', 'P'}, ""},
+    {{27, '[', NoCode, 'x'}, "120"},
+    // Function keys as terminfo numbers them.
+    {{F(1)}, "e59"},
+    {{F(2)}, "e60"},
+    {{F(10)}, "e68"},
+    {{F(11), F(12)}, "e133 e134"},
+    {{F(13)}, "e84"},
+    {{F(18)}, "e89"},
+    {{F(22)}, "e93"},
+    {{F(25)}, "e94"},
+    {{F(49)}, "e104"},
+    {{F(23), F(24)}, "e135 e136"},              // Shift, Ctrl and Alt with F11 and F12
+    {{F(35), F(36)}, "e137 e138"},
+    {{F(59), F(60)}, "e139 e140"},
+    {{F(37)}, ""},
+    {{F(61)}, ""},
+    // Keypad keys.
+    {{CursesKeys().Up, CursesKeys().Down, CursesKeys().Left, CursesKeys().Right},
+     "e72 e80 e75 e77"},
+    {{CursesKeys().Home, CursesKeys().End, CursesKeys().PageUp, CursesKeys().PageDown},
+     "e71 e79 e73 e81"},
+    {{CursesKeys().Insert, CursesKeys().Delete, CursesKeys().BackTab}, "e82 e83 e15"},
+    {{27, CursesKeys().Up}, "27 e72"},
+    {{CursesKeys().Resize}, ""},
+    // Plain bytes.
+    {{CursesKeys().Enter, '\n', '\r'}, "13 13 13"},
+    {{CursesKeys().Backspace, 127, 8}, "8 8 8"},
+    {{'\t', 'a', 'Z', ' '}, "9 97 90 32"},
+    {{19, 17, 3}, "19 17 3"},                   // Ctrl-S, Ctrl-Q reach the program
+    {{0}, "e3"},                                // Ctrl-@, as the PC gives it
+    // UTF-8 characters become code page 437, or nothing.
+    {{0xC3, 0xA9}, "130"},                      // é
+    {{0xE2, 0x96, 0x88}, "219"},                // █
+    {{0xE2, 0x82, 0xAC}, ""},                   // € is not in the PC's set
+    {{0xC3, NoCode, 'a'}, "97"},                // cut short
+    {{0xC3, 'a'}, "97"},
+    {{0xA9, 'b'}, "98"},                        // stray continuation
+    {{0xC0, 0x80}, ""},                         // overlong
+    {{0xFF}, ""},
+};
+
+TEST(TerminalKeys, DecodesKeys) {
+    for (const auto& c : KeyCases) {
+        SCOPED_TRACE(testing::PrintToString(c.codes));
+        EXPECT_EQ(Describe(DecodeKeys(c.codes, true)), c.keys);
+    }
+}
+
+TEST(TerminalKeys, DecoderHoldsOnlyWhatMayGoOn) {
+    KeyDecoder decoder(true);
+    decoder.Feed(27);
+    EXPECT_TRUE(decoder.Waiting());
+    EXPECT_FALSE(decoder.HasKey());
+    decoder.Feed(NoCode);
+    EXPECT_FALSE(decoder.Waiting());
+    ASSERT_TRUE(decoder.HasKey());
+    Key key = decoder.TakeKey();
+    EXPECT_EQ(key.Code, 27);
+    EXPECT_FALSE(key.Extended);
+    decoder.Feed('x');
+    EXPECT_FALSE(decoder.Waiting());
+    EXPECT_TRUE(decoder.HasKey());
+}
+
+}
+}
