@@ -12,6 +12,7 @@
 #include "catalog/pagetext.h"
 #include "catalog/related.h"
 #include "catalog/table.h"
+#include "testsupport.h"
 
 namespace km3 {
 namespace {
@@ -270,10 +271,7 @@ TEST(CatalogPageText, CountsAndShowsCells) {
 using Bytes = std::vector<uint8_t>;
 
 Bytes LogoMember(uint16_t n, const Bytes& codes, uint16_t signature = LogoFormat::Signature) {
-    Bytes member = {static_cast<uint8_t>(n & 0xFF), static_cast<uint8_t>(n >> 8),
-                    static_cast<uint8_t>(signature & 0xFF), static_cast<uint8_t>(signature >> 8)};
-    member.insert(member.end(), codes.begin(), codes.end());
-    return member;
+    return test::LogoMember(n, signature, codes);
 }
 
 Bytes Rows(int count, const Bytes& row) {

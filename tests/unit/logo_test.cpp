@@ -39,15 +39,7 @@ Video CurrentVideo() {
 
 // The member: count, signature, codes.
 Bytes LogoMember(const Bytes& codes, uint16_t n, uint16_t signature = LogoSignature) {
-    // Sized once and filled in place: GCC 12 at -O3 warns falsely about inserting
-    // behind a four-byte initializer list.
-    Bytes member(4 + codes.size());
-    member[0] = static_cast<uint8_t>(n & 0xFF);
-    member[1] = static_cast<uint8_t>(n >> 8);
-    member[2] = static_cast<uint8_t>(signature & 0xFF);
-    member[3] = static_cast<uint8_t>(signature >> 8);
-    std::copy(codes.begin(), codes.end(), member.begin() + 4);
-    return member;
+    return test::LogoMember(n, signature, codes);
 }
 
 Bytes LogoMember(const Bytes& codes) { return LogoMember(codes, static_cast<uint16_t>(codes.size())); }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +89,18 @@ void WriteFile(const std::string& path, const Bytes& bytes) {
 Bytes ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes LogoMember(uint16_t n, uint16_t signature, const Bytes& codes) {
+    // Sized once and filled in place: GCC 12 at -O3 warns falsely about inserting
+    // behind a four-byte initializer list.
+    Bytes member(4 + codes.size());
+    member[0] = static_cast<uint8_t>(n & 0xFF);
+    member[1] = static_cast<uint8_t>(n >> 8);
+    member[2] = static_cast<uint8_t>(signature & 0xFF);
+    member[3] = static_cast<uint8_t>(signature >> 8);
+    std::copy(codes.begin(), codes.end(), member.begin() + 4);
+    return member;
 }
 
 Bytes PackedNumber(uint32_t value) {

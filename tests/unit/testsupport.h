@@ -35,6 +35,8 @@ Bytes ReadFileBytes(const std::string& path);
 // Archive bytes: header, 1Ah, one byte, directory, member data.
 Bytes MakeArchive(const std::vector<std::pair<std::string, Bytes>>& members, const std::string& header = "DATA");
 Bytes PackedNumber(uint32_t value);
+// A logo member: the code count n, the signature word, then the codes.
+Bytes LogoMember(uint16_t n, uint16_t signature, const Bytes& codes);
 
 // A word-coded data file from records of word codes, and a dictionary.
 Bytes MakeDataFile(const std::vector<std::vector<uint16_t>>& records);
