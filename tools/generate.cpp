@@ -17,6 +17,7 @@
 #include "generate.h"
 
 #include "catalog/pagetext.h"
+#include "catalog/specs.h"
 #include "km3tool.h"
 #include "sourcetext.h"
 #include "verbs.h"
@@ -332,7 +333,8 @@ std::string RandomName(Rng& rng) {
 // so its lines join KM40A17's run and its overview lies in View2.
 void MakeDevices(Catalogue& cat) {
     Rng rng = Stream(cat.Seed, 1);
-    std::set<std::string> names = {"KM40A17", "KM40A17L"};
+    const std::string split(OverviewSplitName);
+    std::set<std::string> names = {split, split + "L"};
     constexpr int Runs13 = 3, Runs3 = 20, Runs2 = 40, Continuations = 10;
     constexpr int Singles = DeviceLineCount - 13 * Runs13 - 3 * Runs3 - 2 * Runs2 - Continuations - 3;
     constexpr int DeviceCount = Runs13 + Runs3 + Runs2 + Singles + 2;
@@ -342,12 +344,12 @@ void MakeDevices(Catalogue& cat) {
         DeviceRec device;
         device.Name = name;
         device.Type = Below(rng, TypeCount);
-        device.OverviewFile = name > "KM40A17" ? 3 : 2;
+        device.OverviewFile = OverviewFile(name);
         cat.Devices.push_back(device);
     }
     int special = 0;
     for (size_t i = 0; i < cat.Devices.size(); ++i)
-        if (cat.Devices[i].Name == "KM40A17")
+        if (cat.Devices[i].Name == split)
             special = static_cast<int>(i);
     cat.Devices[static_cast<size_t>(special)].Lines = 2;
     cat.Devices[static_cast<size_t>(special + 1)].Type = cat.Devices[static_cast<size_t>(special)].Type;
@@ -863,7 +865,7 @@ void CrossReferences(Catalogue& cat) {
     for (size_t d = 0; d < cat.Devices.size(); ++d)
         // One device in 25 has no literature; KM40A17 always has, or its look-up
         // would find the entry of KM40A17L.
-        if (Below(rng, 25) != 0 || cat.Devices[d].Name == "KM40A17")
+        if (Below(rng, 25) != 0 || cat.Devices[d].Name == OverviewSplitName)
             listed.push_back(d);
     long budget = static_cast<long>(LimitFileSize - 2) / 2 - static_cast<long>(listed.size());
     for (size_t i = 0; i < listed.size(); ++i) {
