@@ -13,6 +13,7 @@
 #include "catalog/related.h"
 #include "catalog/specs.h"
 #include "catalog/table.h"
+#include "catalog/wordcodes.h"
 
 #include <algorithm>
 #include <array>
@@ -193,27 +194,20 @@ bool FitsLoader(Checker& c, std::string_view member, size_t size) {
     return false;
 }
 
-// A code whose word the program cannot give (beyond the dictionary, or a blank
-// run without its count) gives the empty word, as in the program.
-RecordCodes ReadableCodes(Checker& c, int fileNo, int recordNo, const RecordCodes& codes,
-                          const std::vector<std::string>& words) {
-    RecordCodes readable = codes;
-    bool reported = false;
-    for (uint16_t& code : readable) {
-        size_t wordNo = code & 0x3FFF;
+// The first code whose word lies beyond the dictionary. The program gives such a
+// word, and a blank run without its count, as the empty word; so does the
+// expansion here.
+void ReportDamagedCodes(Checker& c, int fileNo, int recordNo, const RecordCodes& codes,
+                        const std::vector<std::string>& words) {
+    for (uint16_t code : codes) {
+        size_t wordNo = WordNoOf(code);
         if (wordNo > words.size()) {
-            if (!reported)
-                Report(c, fileNo, recordNo,
-                       "damaged: word number " + std::to_string(wordNo) + " lies beyond the dictionary's " +
-                           std::to_string(words.size()) + " words");
-            reported = true;
-            code &= 0xC000;
-        } else if (wordNo != 0 && words[wordNo - 1].size() < 2 &&
-                   words[wordNo - 1].find(static_cast<char>(GraveAccent)) != std::string::npos) {
-            code &= 0xC000;
+            Report(c, fileNo, recordNo,
+                   "damaged: word number " + std::to_string(wordNo) + " lies beyond the dictionary's " +
+                       std::to_string(words.size()) + " words");
+            return;
         }
     }
-    return readable;
 }
 
 void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view archiveName) {
@@ -259,7 +253,7 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
         }
     }
     for (size_t w = 0; w < words.size(); ++w)
-        if (words[w].size() < 2 && words[w].find(static_cast<char>(GraveAccent)) != std::string::npos)
+        if (IsUncountedRun(words[w]))
             c.Lines.push_back(std::string(DictionaryMember) + ": word " + std::to_string(w + 1) +
                               " is a blank run without its count; it gives no blanks");
 
@@ -271,8 +265,8 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
             continue;
         for (size_t r = 0; r < file.Codes.size(); ++r) {
             int recordNo = static_cast<int>(r) + 1;
-            RecordCodes codes = ReadableCodes(c, fileNo, recordNo, file.Codes[r], words);
-            file.Records.push_back(ExpandCodes(codes, words, file.Member, recordNo));
+            ReportDamagedCodes(c, fileNo, recordNo, file.Codes[r], words);
+            file.Records.push_back(ExpandReadable(file.Codes[r], words));
         }
     }
     if (Loaded(c, DataFile::DeviceTable) && Count(c, DataFile::DeviceTable) > Limit::DeviceLines)

@@ -1,6 +1,5 @@
 #include "catalog/specs.h"
 
-#include "catalog/ids.h"
 #include "catalog/limits.h"
 
 #include <utility>

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/ids.h"
 #include "catalog/records.h"
 #include "catalog/table.h"
 

@@ -111,8 +111,6 @@ void PrintSpecifications() {
         PrintFormFeed();
 }
 
-bool OverviewSplit(std::string_view name) { return OverviewFile(name) == DataFile::View2; }
-
 Leave ShowOverview(std::string_view name) {
     int found = FindOverviewEntry(LoadedRecords(DataFile::Devices), name);
     if (found == 0) {
