@@ -35,7 +35,6 @@ constexpr size_t FootnoteLimit = Limit::Footnotes;
 constexpr size_t LiteratureLimit = Limit::LiteratureLines;
 constexpr size_t ColumnLimit = Limit::TableColumns;
 constexpr size_t SpecRowWidth = Limit::SpecRowWidth;
-constexpr int VersionRecord = VersionStampRecord;
 
 // Records
 struct LoadedFile {
@@ -949,13 +948,14 @@ void CheckRequestForm(Checker& c) {
     if (!Loaded(c, DataFile::LiteratureRequest))
         return;
     std::string stamp = std::string("Version ") + ToolVersion;
-    if (Count(c, DataFile::LiteratureRequest) < VersionRecord)
+    if (Count(c, DataFile::LiteratureRequest) < VersionStampRecord)
         Report(c, DataFile::LiteratureRequest, 0,
                std::to_string(Count(c, DataFile::LiteratureRequest)) +
-                   " records; the program prints its version into record " + std::to_string(VersionRecord));
-    else if (Text(c, VersionRecord, DataFile::LiteratureRequest).size() < stamp.size())
-        Report(c, DataFile::LiteratureRequest, VersionRecord,
-               std::to_string(Text(c, VersionRecord, DataFile::LiteratureRequest).size()) +
+                   " records; the program prints its version into record " +
+                   std::to_string(VersionStampRecord));
+    else if (Text(c, VersionStampRecord, DataFile::LiteratureRequest).size() < stamp.size())
+        Report(c, DataFile::LiteratureRequest, VersionStampRecord,
+               std::to_string(Text(c, VersionStampRecord, DataFile::LiteratureRequest).size()) +
                    " characters; the stamp " + Quoted(stamp) + " needs " + std::to_string(stamp.size()));
 }
 

@@ -68,13 +68,13 @@ std::string ExpandWordCodes(size_t codeCount, CodeAt codeAt, WordOf wordOf) {
             if (IsBlankRun(word)) {
                 count = std::min(RunBlanks(word), MaxText - length);
                 std::memset(text + length, ' ', count);
-            } else if (!word.empty()) {
+            } else if (!word.empty()) {   // an empty view may point nowhere
                 count = std::min(word.size(), MaxText - length);
                 std::memcpy(text + length, word.data(), count);
             }
             length += count;
         }
-        // Without a branch: blanks and no endings alternate without a pattern. The
+        // Without a branch, since which codes carry an ending follows no pattern; the
         // place after the text may take a byte that is never kept.
         if (length < MaxText) {
             unsigned ending = code >> WordCoding::EndingShift;

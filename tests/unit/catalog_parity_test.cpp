@@ -190,7 +190,8 @@ void ExpectSameSpecifications(const Files& files) {
         ASSERT_EQ(DeviceRows.size(), checked.size() + 3);
         for (size_t i = 0; i < checked.size(); ++i) {
             SCOPED_TRACE("line " + checked[i]);
-            CurrentDevice = DeviceRecord{DataFile::DeviceTable, DeviceRow(1), DeviceRow(2), DeviceRows[i + 3]};
+            const std::string& row = DeviceRows[i + 3];
+            CurrentDevice = DeviceRecord{DataFile::DeviceTable, DeviceRow(1), DeviceRow(2), row};
             SpecTable spec = BuildSpecTable();
             std::vector<SpecRow> rows = SpecRowsOf(table.ColumnStart, table.Heading1, heading2, checked[i]);
             for (size_t k = 0; k < static_cast<size_t>(MaxSpecRows); ++k) {

@@ -199,8 +199,9 @@ TEST(CatalogDocuments, PagesAsTheViewerShowsThem) {
 
 TEST(CatalogDocuments, EndsAPrintoutOnlyAtALoneEndMarker) {
     struct Case { std::string record; bool ends; };
-    const Case cases[] = {{End, true}, {End + "more", false}, {End + " ", false}, {"", false}, {"a" + End, false},
-                          {Toggle, false}};
+    const Case cases[] = {
+        {End, true}, {End + "more", false}, {End + " ", false}, {"", false}, {"a" + End, false}, {Toggle, false},
+    };
     for (const auto& c : cases)
         EXPECT_EQ(EndsPrintout(c.record), c.ends) << testing::PrintToString(c.record);
 }
@@ -353,7 +354,8 @@ TEST(CatalogWordCodes, ExpandsARecord) {
         {"a run of 0 blanks", {Code(1, Blank), Code(2, Comma)}, "ab ,"},
         {"a run word without its count gives nothing", {Code(3, Nothing), Code(1, Nothing)}, "ab"},
         {"a run word of code 0", {Code(4, Nothing), Code(1, Nothing)}, "ab"},
-        {"a grave accent anywhere makes a run", {Code(7, Nothing), Code(1, Nothing)}, std::string(95, ' ') + "ab"},
+        {"a grave accent anywhere makes a run", {Code(7, Nothing), Code(1, Nothing)},
+         std::string(95, ' ') + "ab"},
         {"254 blanks", {Code(6, Nothing), Code(1, Nothing)}, std::string(254, ' ') + "a"},
         {"a word beyond the dictionary gives its ending alone",
          {Code(1, Nothing), Code(8, Comma), Code(0x3FFF, FullStop)}, "ab,."},
