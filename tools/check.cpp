@@ -11,7 +11,9 @@
 #include "catalog/menutable.h"
 #include "catalog/pagetext.h"
 #include "catalog/related.h"
+#include "catalog/specs.h"
 #include "catalog/table.h"
+#include "catalog/wordcodes.h"
 
 #include <algorithm>
 #include <array>
@@ -33,22 +35,6 @@ constexpr size_t FootnoteLimit = Limit::Footnotes;
 constexpr size_t LiteratureLimit = Limit::LiteratureLines;
 constexpr size_t ColumnLimit = Limit::TableColumns;
 constexpr size_t SpecRowWidth = Limit::SpecRowWidth;
-constexpr int VersionRecord = 47;   // the request form's record that gets the version stamp
-
-constexpr std::string_view OverviewSplit = "KM40A17";
-
-struct DocumentDef {
-    int File;
-    int First;
-    int HeadingLines;
-};
-
-// The documents the menus open; the family documents follow them.
-const DocumentDef Documents[] = {
-    {DataFile::AboutKm, 1, 0},        {DataFile::NewProducts, 1, 0},  {DataFile::CopyNote, 1, 0},
-    {DataFile::LiteratureList, 2, 1}, {DataFile::Subscription, 1, 0}, {DataFile::Bbs, 1, 0},
-    {DataFile::Naso, 1, 1},           {DataFile::Nad, 1, 1},          {DataFile::Iso, 1, 1},
-};
 
 // Records
 struct LoadedFile {
@@ -207,27 +193,20 @@ bool FitsLoader(Checker& c, std::string_view member, size_t size) {
     return false;
 }
 
-// A code whose word the program cannot give (beyond the dictionary, or a blank
-// run without its count) gives the empty word, as in the program.
-RecordCodes ReadableCodes(Checker& c, int fileNo, int recordNo, const RecordCodes& codes,
-                          const std::vector<std::string>& words) {
-    RecordCodes readable = codes;
-    bool reported = false;
-    for (uint16_t& code : readable) {
-        size_t wordNo = code & 0x3FFF;
+// The first code whose word lies beyond the dictionary. The program gives such a
+// word, and a blank run without its count, as the empty word; so does the
+// expansion here.
+void ReportDamagedCodes(Checker& c, int fileNo, int recordNo, const RecordCodes& codes,
+                        const std::vector<std::string>& words) {
+    for (uint16_t code : codes) {
+        size_t wordNo = WordNoOf(code);
         if (wordNo > words.size()) {
-            if (!reported)
-                Report(c, fileNo, recordNo,
-                       "damaged: word number " + std::to_string(wordNo) + " lies beyond the dictionary's " +
-                           std::to_string(words.size()) + " words");
-            reported = true;
-            code &= 0xC000;
-        } else if (wordNo != 0 && words[wordNo - 1].size() < 2 &&
-                   words[wordNo - 1].find(static_cast<char>(GraveAccent)) != std::string::npos) {
-            code &= 0xC000;
+            Report(c, fileNo, recordNo,
+                   "damaged: word number " + std::to_string(wordNo) + " lies beyond the dictionary's " +
+                       std::to_string(words.size()) + " words");
+            return;
         }
     }
-    return readable;
 }
 
 void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view archiveName) {
@@ -273,7 +252,7 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
         }
     }
     for (size_t w = 0; w < words.size(); ++w)
-        if (words[w].size() < 2 && words[w].find(static_cast<char>(GraveAccent)) != std::string::npos)
+        if (IsUncountedRun(words[w]))
             c.Lines.push_back(std::string(DictionaryMember) + ": word " + std::to_string(w + 1) +
                               " is a blank run without its count; it gives no blanks");
 
@@ -285,8 +264,8 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
             continue;
         for (size_t r = 0; r < file.Codes.size(); ++r) {
             int recordNo = static_cast<int>(r) + 1;
-            RecordCodes codes = ReadableCodes(c, fileNo, recordNo, file.Codes[r], words);
-            file.Records.push_back(ExpandCodes(codes, words, file.Member, recordNo));
+            ReportDamagedCodes(c, fileNo, recordNo, file.Codes[r], words);
+            file.Records.push_back(ExpandReadable(file.Codes[r], words));
         }
     }
     if (Loaded(c, DataFile::DeviceTable) && Count(c, DataFile::DeviceTable) > Limit::DeviceLines)
@@ -316,7 +295,7 @@ bool AppendDocument(Checker& c, Page& page, int fileNo, int after, int headingLi
     }
     if (document.EndRecord == 0)
         return false;
-    if (Text(c, document.EndRecord, fileNo).size() > 1)
+    if (!EndsPrintout(Text(c, document.EndRecord, fileNo)))
         ReportOnce(c, fileNo, document.EndRecord,
                    "the end marker holds more than {19}; printing the document runs on past it");
     return true;
@@ -338,8 +317,8 @@ void CheckDocument(Checker& c, int fileNo, int first, int headingLines) {
 }
 
 void CheckDocuments(Checker& c) {
-    for (const DocumentDef& document : Documents)
-        CheckDocument(c, document.File, document.First, document.HeadingLines);
+    for (const MenuDocument& document : MenuDocuments)
+        CheckDocument(c, document.File, document.FirstRecord, document.HeadingLines);
     for (const FamilyDocument& document : FamilyDocuments)
         CheckDocument(c, document.File, 1, document.HeadingLines);
 }
@@ -394,20 +373,9 @@ std::string Field(const Table& table, std::string_view row, size_t column) {
     return GetField(table.Layout.ColumnStart, row, static_cast<int>(column));
 }
 
-// A specifications row's caption: both heading rows, without a last blank.
-std::string Caption(const Table& table, size_t column) {
-    std::string label =
-        Field(table, table.Layout.Heading1, column) + " " + Field(table, table.Heading2, column);
-    if (label.back() == ' ')
-        label.pop_back();
-    return label;
-}
-
-size_t SpecRows(const Table& table) {
-    size_t rows = 0;
-    while (rows < table.Columns && !Caption(table, rows + 1).empty())
-        ++rows;
-    return rows;
+// The specifications rows of a device line, as its page shows them.
+std::vector<SpecRow> SpecRowsOfLine(const Table& table, std::string_view row) {
+    return SpecRowsOf(table.Layout.ColumnStart, table.Layout.Heading1, table.Heading2, row);
 }
 
 // The letter of the first "~" in a cell, as the screens collect it; 0 for none.
@@ -474,9 +442,10 @@ void CheckRowColumns(Checker& c, const Table& table, int recordNo, const std::st
 
 void CheckSpecifications(Checker& c, const Table& table, int recordNo, const std::string& row) {
     std::set<char> letters;
-    for (size_t k = 1; k <= SpecRows(table); ++k) {
-        std::string label = Caption(table, k);
-        std::string value = Field(table, row, k);
+    std::vector<SpecRow> rows = SpecRowsOfLine(table, row);
+    for (size_t k = 1; k <= rows.size(); ++k) {
+        const std::string& label = rows[k - 1].Caption;
+        const std::string& value = rows[k - 1].Value;
         if (label.size() + value.size() > SpecRowWidth)
             Report(c, DataFile::DeviceTable, recordNo,
                    "specifications row " + std::to_string(k) + " (" + label + ") takes " +
@@ -541,7 +510,7 @@ bool ReadTableLayout(Checker& c, Table& table) {
         Report(c, DataFile::DeviceTable, 1, "no \"~\" in the heading: the table has no columns");
         return false;
     }
-    size_t rows = SpecRows(table);
+    size_t rows = SpecRowsOfLine(table, "").size();
     if (rows < table.Columns)
         Report(c, DataFile::DeviceTable, 1,
                "column " + std::to_string(rows + 1) +
@@ -779,10 +748,7 @@ void CheckOverview(Checker& c, const Device& device, std::set<std::pair<int, int
     if (!Loaded(c, DataFile::Devices))
         return;
     int recordNo = device.Records.front();
-    int entry = 0;
-    for (int m = 1; m <= Count(c, DataFile::Devices) && entry == 0; ++m)
-        if (BeginsWith(Text(c, m, DataFile::Devices), device.Name))
-            entry = m;
+    int entry = FindOverviewEntry(Records(c, DataFile::Devices), device.Name);
     if (entry == 0) {
         if (FirstHolding(c, DataFile::Devices, device.Name) == 0)
             Report(c, DataFile::DeviceTable, recordNo,
@@ -809,7 +775,7 @@ void CheckOverview(Checker& c, const Device& device, std::set<std::pair<int, int
         return;
     }
     int start = std::stoi(marker);
-    int fileNo = device.Name > OverviewSplit ? DataFile::View2 : DataFile::View1;
+    int fileNo = OverviewFile(device.Name);
     if (!Loaded(c, fileNo))
         return;
     std::string where = Member(c, fileNo) + " record " + std::to_string(start + 1);
@@ -982,13 +948,14 @@ void CheckRequestForm(Checker& c) {
     if (!Loaded(c, DataFile::LiteratureRequest))
         return;
     std::string stamp = std::string("Version ") + ToolVersion;
-    if (Count(c, DataFile::LiteratureRequest) < VersionRecord)
+    if (Count(c, DataFile::LiteratureRequest) < VersionStampRecord)
         Report(c, DataFile::LiteratureRequest, 0,
                std::to_string(Count(c, DataFile::LiteratureRequest)) +
-                   " records; the program prints its version into record " + std::to_string(VersionRecord));
-    else if (Text(c, VersionRecord, DataFile::LiteratureRequest).size() < stamp.size())
-        Report(c, DataFile::LiteratureRequest, VersionRecord,
-               std::to_string(Text(c, VersionRecord, DataFile::LiteratureRequest).size()) +
+                   " records; the program prints its version into record " +
+                   std::to_string(VersionStampRecord));
+    else if (Text(c, VersionStampRecord, DataFile::LiteratureRequest).size() < stamp.size())
+        Report(c, DataFile::LiteratureRequest, VersionStampRecord,
+               std::to_string(Text(c, VersionStampRecord, DataFile::LiteratureRequest).size()) +
                    " characters; the stamp " + Quoted(stamp) + " needs " + std::to_string(stamp.size()));
 }
 

@@ -16,7 +16,10 @@
 
 #include "generate.h"
 
+#include "catalog/documents.h"
+#include "catalog/menutable.h"
 #include "catalog/pagetext.h"
+#include "catalog/specs.h"
 #include "km3tool.h"
 #include "sourcetext.h"
 #include "verbs.h"
@@ -46,7 +49,6 @@ constexpr int LiteratureEntries = 471;
 constexpr int FamilyCount = Limit::MenuItems;   // what menu 8 lists
 constexpr int MenuItems = Limit::MenuItems;
 constexpr int MaxLiteratureItems = Limit::LiteratureLines;   // a literature page is one screen page
-constexpr int PageHeight = Limit::TallPageHeight;   // every document file here has more than 15 records
 
 const char EndMarkerText[] = "\x13";
 const std::string_view Rule70 =
@@ -265,18 +267,6 @@ const TypeRec Types[] = {
 };
 constexpr int TypeCount = static_cast<int>(std::size(Types));
 
-const std::string_view CategoryNames[] = {
-    "",
-    "Memory Products",
-    "Microcontrollers and Peripherals",
-    "Data Conversion",
-    "Interface Circuits",
-    "Linear Circuits",
-    "Power Management",
-    "Telecommunication Circuits",
-    "Programmable Logic",
-};
-
 // The columns of the device table: captions and widths (the width counts the
 // column's last position, which holds the "~" in the first heading row). The
 // widths make three column groups, the last one running to the end of the row.
@@ -332,7 +322,8 @@ std::string RandomName(Rng& rng) {
 // so its lines join KM40A17's run and its overview lies in View2.
 void MakeDevices(Catalogue& cat) {
     Rng rng = Stream(cat.Seed, 1);
-    std::set<std::string> names = {"KM40A17", "KM40A17L"};
+    const std::string split(OverviewSplitName);
+    std::set<std::string> names = {split, split + "L"};
     constexpr int Runs13 = 3, Runs3 = 20, Runs2 = 40, Continuations = 10;
     constexpr int Singles = DeviceLineCount - 13 * Runs13 - 3 * Runs3 - 2 * Runs2 - Continuations - 3;
     constexpr int DeviceCount = Runs13 + Runs3 + Runs2 + Singles + 2;
@@ -342,12 +333,12 @@ void MakeDevices(Catalogue& cat) {
         DeviceRec device;
         device.Name = name;
         device.Type = Below(rng, TypeCount);
-        device.OverviewFile = name > "KM40A17" ? 3 : 2;
+        device.OverviewFile = OverviewFile(name);
         cat.Devices.push_back(device);
     }
     int special = 0;
     for (size_t i = 0; i < cat.Devices.size(); ++i)
-        if (cat.Devices[i].Name == "KM40A17")
+        if (cat.Devices[i].Name == split)
             special = static_cast<int>(i);
     cat.Devices[static_cast<size_t>(special)].Lines = 2;
     cat.Devices[static_cast<size_t>(special + 1)].Type = cat.Devices[static_cast<size_t>(special)].Type;
@@ -662,27 +653,21 @@ const std::string_view MessageTexts[] = {
     "No device number contains these characters. Please try again.",
     "Programmable Logic and Tools",
 };
-static_assert(std::size(MessageTexts) == 67);
+static_assert(std::size(MessageTexts) == Limit::MessagesUsed);
 
-// The family documents' messages, in the order the family menu looks them up.
-constexpr int FamilyMessages[] = {50, 51, 52, 53, 54, 65, 67};
+std::string_view MessageText(uint16_t msgNo) { return MessageTexts[msgNo - 1u]; }
 
 // ---- Documents ----
 
 // How many page lines a document of records has when its first headingLines
-// records are repeated at the top of every further screen page.
+// records are repeated at the top of every further screen page, as the viewer lays
+// it out in a file of more than 15 records.
 int PageLines(int records, int headingLines) {
-    int lines = 0;
-    int sinceHeading = 0;
-    for (int r = 1; r <= records; ++r) {
-        if (sinceHeading == PageHeight) {
-            sinceHeading = headingLines;
-            lines += headingLines;
-        }
-        ++lines;
-        ++sinceHeading;
-    }
-    return lines;
+    std::vector<std::string> texts(static_cast<size_t>(records), "line");
+    texts.push_back(EndMarkerText);
+    texts.resize(std::max<size_t>(texts.size(), Limit::ShortFileRecords + 1));
+    PageShape shape;
+    return static_cast<int>(LayOutDocument(RecordsOf(0, texts), 0, headingLines, shape).Texts.size());
 }
 
 // The most records whose page stays within the page engine's 500 lines.
@@ -730,7 +715,9 @@ std::string FamilyEntry(const Catalogue& cat, int family, Rng& rng) {
             names += (names.empty() ? "" : ", ") + device.Name;
     // Five families name all seven documents and six of them again: thirteen items.
     int elements = family <= 5 ? MenuItems : Between(rng, 1, MenuItems - 1);
-    std::vector<int> list(std::begin(FamilyMessages), std::end(FamilyMessages));
+    std::vector<int> list;
+    for (const FamilyDocument& document : FamilyDocuments)
+        list.push_back(document.MsgNo);
     Shuffle(list, rng);
     std::string tail;
     for (int k = 0; k < elements; ++k)
@@ -821,7 +808,7 @@ void RelatedSections(Catalogue& cat, Filler& filler) {
             if (line.Category == c && !line.Continuation &&
                 (members.empty() || members.back() != line.Device))
                 members.push_back(line.Device);
-        section(std::to_string(c), "Kelmarn " + std::string(CategoryNames[c]), members);
+        section(std::to_string(c), "Kelmarn " + std::string(MessageText(Msg::CategoryName(c))), members);
     }
     for (int t = 0; t < TypeCount; ++t) {
         std::vector<int> members;
@@ -863,7 +850,7 @@ void CrossReferences(Catalogue& cat) {
     for (size_t d = 0; d < cat.Devices.size(); ++d)
         // One device in 25 has no literature; KM40A17 always has, or its look-up
         // would find the entry of KM40A17L.
-        if (Below(rng, 25) != 0 || cat.Devices[d].Name == "KM40A17")
+        if (Below(rng, 25) != 0 || cat.Devices[d].Name == OverviewSplitName)
             listed.push_back(d);
     long budget = static_cast<long>(LimitFileSize - 2) / 2 - static_cast<long>(listed.size());
     for (size_t i = 0; i < listed.size(); ++i) {

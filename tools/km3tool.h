@@ -8,6 +8,7 @@
 #include "catalog/datafiles.h"
 #include "catalog/ids.h"
 #include "catalog/limits.h"
+#include "catalog/wordcodes.h"
 
 #include <cstdint>
 #include <span>
@@ -37,7 +38,7 @@ constexpr size_t MaxRecords = 65535;         // the record count is one 16-bit w
 constexpr int MaxWords = 16383;              // a word code holds the number in 14 bits
 constexpr int MaxMembers = 935;              // the program refuses a longer directory
 constexpr uint8_t Blank = 32;
-constexpr uint8_t GraveAccent = 0x60;   // a dictionary word holding it is a blank run
+constexpr uint8_t GraveAccent = WordCoding::RunMark;   // a dictionary word holding it is a blank run
 
 extern const char* const ToolVersion;
 

@@ -2,6 +2,8 @@
 
 #include "km3tool.h"
 
+#include "catalog/wordcodes.h"
+
 #include <unordered_map>
 #include <unordered_set>
 
@@ -256,35 +258,27 @@ std::vector<RecordCodes> UnpackDataFile(std::span<const uint8_t> data, std::stri
     return records;
 }
 
+std::string ExpandReadable(const RecordCodes& codes, const std::vector<std::string>& words) {
+    return ExpandWordCodes(
+        codes.size(), [&](size_t i) { return codes[i]; },
+        [&](uint16_t wordNo) {
+            return wordNo <= words.size() ? std::string_view(words[wordNo - 1u]) : std::string_view();
+        });
+}
+
 std::string ExpandCodes(const RecordCodes& codes, const std::vector<std::string>& words,
                         std::string_view memberName, int recordNo) {
-    static const std::string_view EndingText[] = {" ", ".", ",", ""};
-    std::string text;
-    auto append = [&text](std::string_view piece) {
-        text.append(piece.substr(0, std::min(piece.size(), MaxTextLength - text.size())));
-    };
     for (uint16_t code : codes) {
-        size_t wordNo = code & 0x3FFF;
+        size_t wordNo = WordNoOf(code);
         if (wordNo > words.size())
             ToolFail(std::string(memberName) + ": record " + std::to_string(recordNo) + ": word number " +
                      std::to_string(wordNo) + " lies beyond the dictionary's " +
                      std::to_string(words.size()) + " words");
-        std::string_view word = wordNo == 0 ? std::string_view() : std::string_view(words[wordNo - 1]);
-        std::string blanks;
-        if (word.find(static_cast<char>(GraveAccent)) != std::string_view::npos) {
-            if (word.size() < 2)
-                ToolFail(std::string(memberName) + ": record " + std::to_string(recordNo) +
-                         ": dictionary word " + std::to_string(wordNo) + " is a blank run without its count");
-            auto count = static_cast<uint8_t>(word[1]);
-            blanks.assign(count >= 2 ? count - 1 : 0, static_cast<char>(Blank));
-            word = blanks;
-        }
-        append(word);
-        append(EndingText[code >> 14]);
+        if (wordNo != 0 && IsUncountedRun(words[wordNo - 1]))
+            ToolFail(std::string(memberName) + ": record " + std::to_string(recordNo) +
+                     ": dictionary word " + std::to_string(wordNo) + " is a blank run without its count");
     }
-    while (!text.empty() && static_cast<uint8_t>(text.back()) == Blank)
-        text.pop_back();
-    return text;
+    return ExpandReadable(codes, words);
 }
 
 }   // namespace km3

@@ -6,6 +6,8 @@
 // The encoder fails with "FILE:LINE: ..." when a text cannot be stored; the
 // readers fail naming the member when its counts run past its data.
 
+#include "catalog/wordcodes.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -31,7 +33,7 @@ struct CodedCatalog {
 
 // Operations
 constexpr uint16_t WordCode(uint16_t wordNo, Ending ending) {
-    return static_cast<uint16_t>((static_cast<uint16_t>(ending) << 14) | wordNo);
+    return static_cast<uint16_t>((static_cast<uint16_t>(ending) << WordCoding::EndingShift) | wordNo);
 }
 std::string BlankRunWord(int blanks);   // 1 to 254 blanks: the grave accent and blanks + 1
 
@@ -46,8 +48,12 @@ std::vector<uint8_t> PackDictionary(const std::vector<std::string>& words);
 std::vector<std::string> UnpackDictionary(std::span<const uint8_t> data, std::string_view memberName);
 std::vector<RecordCodes> UnpackDataFile(std::span<const uint8_t> data, std::string_view memberName);
 // The program's expansion of one record: word texts with blank runs expanded,
-// endings appended, cut after 255 characters, trailing blanks removed.
+// endings appended, cut after 255 characters, trailing blanks removed. Fails
+// naming the member and record on a word beyond the dictionary and on a blank run
+// without its count.
 std::string ExpandCodes(const RecordCodes& codes, const std::vector<std::string>& words,
                         std::string_view memberName, int recordNo);
+// The same without the refusals: such a word gives nothing, as in the program.
+std::string ExpandReadable(const RecordCodes& codes, const std::vector<std::string>& words);
 
 }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "catalog/ids.h"
+#include "catalog/specs.h"
 
 namespace km3 {
 
@@ -15,7 +15,9 @@ void AddPageLine(DocumentLines& document, int recordNo, std::string text) {
 
 }  // namespace
 
-bool KeepsPageHeight(int fileNo) { return fileNo == DataFile::View1 || fileNo == DataFile::View2; }
+bool KeepsPageHeight(int fileNo) { return IsOverviewFile(fileNo); }
+
+bool EndsPrintout(std::string_view record) { return record.size() == 1 && record[0] == EndMarkerByte; }
 
 DocumentLines LayOutDocument(const FileRecords& file, int after, int headingLines, PageShape& page) {
     if (file.Count > Limit::ShortFileRecords)

@@ -7,6 +7,7 @@
 // documents one after the other.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/limits.h"
@@ -29,6 +30,9 @@ struct DocumentLines {
 // Operations
 // The product overviews keep their page height whatever their length.
 bool KeepsPageHeight(int fileNo);
+// A printout of a document stops only at a record that is the end marker alone; it
+// prints an end marker with more text after it and runs on.
+bool EndsPrintout(std::string_view record);
 // The lines of the document after record `after` of file, with a heading block of
 // headingLines records, appended to a page of the given shape; the shape is brought
 // up to date: a file of more than 15 records makes screen pages of 18 lines, and a

@@ -41,6 +41,10 @@ constexpr int Count = 27;
 constexpr uint8_t LastLoaded = 26;         // files 1 to 26 are loaded at start-up
 }  // namespace DataFile
 
+// The record of the literature request form whose first characters a printout of the
+// form replaces with the program's version.
+constexpr uint16_t VersionStampRecord = 47;
+
 // The program's eleven menus (MenuTable entries).
 namespace MenuId {
 constexpr uint8_t Main = 1;            // the main menu

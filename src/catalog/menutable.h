@@ -1,11 +1,13 @@
 #pragma once
 // The program's own tables of messages: the fixed menus, their titles and items
-// as message numbers, and the family documents that a product family's menu
-// item opens. Menus 7, 8, 9 and 11 are built at run time from the data files.
+// as message numbers, the documents their items open, and the family documents
+// that a product family's menu item opens. Menus 7, 8, 9 and 11 are built at run
+// time from the data files.
 
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "catalog/ids.h"
 #include "catalog/limits.h"
@@ -16,6 +18,19 @@ namespace km3 {
 struct FixedMenu {
     uint16_t Title = 0;                               // 0: the title is set at run time
     std::array<uint16_t, Limit::MenuItems> Items{};   // item k is Items[k - 1]; ended by the first 0
+};
+
+// The documents that items of the main, services and sales-office menus open.
+enum class FixedDocument {
+    About, NewProducts, DiskCopy, Literature, Subscription, Bbs, SalesNorthAmerica, SalesEurope, SalesAsia,
+};
+
+struct MenuDocument {
+    uint8_t File;
+    uint16_t FirstRecord;     // the document begins here and runs to the end marker
+    uint8_t HeadingLines;     // its heading block
+    uint16_t TitleMsg;        // its title is this message's text; 0: Title
+    std::string_view Title;   // the program's own title
 };
 
 struct FamilyDocument {
@@ -54,7 +69,24 @@ inline constexpr std::array<FamilyDocument, 7> FamilyDocuments = {{
     {Msg::FamilyZel56, DataFile::Zel56, 1},
 }};
 
+// MenuDocuments[d] for the FixedDocument d.
+inline constexpr std::array<MenuDocument, 9> MenuDocuments = {{
+    {DataFile::AboutKm, 1, 0, Msg::About, {}},
+    {DataFile::NewProducts, 1, 0, Msg::NewProducts, {}},
+    {DataFile::CopyNote, 1, 0, 0, "Disk Copy Instructions"},
+    // From its second record on, under its column heading.
+    {DataFile::LiteratureList, 2, 1, 0, "Technical Literature"},
+    {DataFile::Subscription, 1, 0, 0, "Free Subscription Service"},
+    {DataFile::Bbs, 1, 0, 0, "Bulletin Board Service"},
+    {DataFile::Naso, 1, 1, Msg::SalesNorthAmerica, {}},
+    {DataFile::Nad, 1, 1, Msg::SalesEurope, {}},
+    {DataFile::Iso, 1, 1, Msg::SalesAsia, {}},
+}};
+
 // Operations
+constexpr const MenuDocument& MenuDocumentOf(FixedDocument document) {
+    return MenuDocuments[static_cast<size_t>(document)];
+}
 // The items of a fixed menu, up to the first 0.
 std::span<const uint16_t> FixedMenuItems(const FixedMenu& menu);
 

@@ -5,7 +5,7 @@ namespace km3 {
 int VisibleLength(std::string_view text) {
     int count = 0;
     for (char c : text)
-        if (static_cast<uint8_t>(c) > LastControlByte)
+        if (!IsControlByte(c))
             ++count;
     return count;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What a page line shows: the bytes 2, 4, 6, 8 and 15 switch colours and take no
 // cell; the other bytes are glyphs, but bytes 0 to 15 do not count towards the
-// width the page box is made for.
+// width the page box is made for, and a printout leaves them out.
 
 #include <string>
 #include <string_view>
@@ -20,6 +20,10 @@ enum class PageCode {
 };
 
 // Operations
+// Bytes 0 to 15 are the texts' control bytes: they take no column of a page's width
+// and are never printed.
+constexpr bool IsControlByte(char ch) { return static_cast<unsigned char>(ch) <= LastControlByte; }
+
 constexpr PageCode PageCodeOf(char ch) {
     switch (static_cast<unsigned char>(ch)) {
     case 2: return PageCode::Highlight;

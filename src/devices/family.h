@@ -42,7 +42,6 @@ void BuildFamilyList();                        // menu 8, once
 SpecTable BuildSpecTable();   // also forgets the footnote marks collected so far
 Leave ShowSpecifications();
 Leave ShowOverview(std::string_view name);
-bool OverviewSplit(std::string_view name);   // true: the overview is in View2.Pro
 
 // Technical literature
 // The text after the key in the first record holding it; none when no record holds it.

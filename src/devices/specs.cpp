@@ -2,8 +2,11 @@
 // after its overview, and the product overview itself.
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "catalog/ids.h"
+#include "catalog/specs.h"
 #include "devices/devicepage.h"
 #include "devices/devicetable.h"
 #include "devices/family.h"
@@ -20,7 +23,6 @@ namespace km3 {
 
 namespace {
 
-constexpr std::string_view SplitName = "KM40A17";
 constexpr size_t PrintedLabelColumns = 51;
 
 int SpecRowCount(const SpecTable& spec) {
@@ -35,12 +37,11 @@ int SpecRowCount(const SpecTable& spec) {
 SpecTable BuildSpecTable() {
     SpecTable spec;
     ClearFootnoteMarkers();
-    for (int p = 1; p < 15 && ColumnStart[static_cast<size_t>(p + 1)] != 0; ++p) {
-        std::string label = GetField(CurrentDevice.Heading1, p) + " " + GetField(CurrentDevice.Heading2, p);
-        if (!label.empty() && label.back() == ' ')
-            label.pop_back();
-        spec.Labels[static_cast<size_t>(p)] = label;
-        spec.Values[static_cast<size_t>(p)] = GetField(CurrentDevice.Line, p);
+    std::vector<SpecRow> rows =
+        SpecRowsOf(ColumnStart, CurrentDevice.Heading1, CurrentDevice.Heading2, CurrentDevice.Line);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        spec.Labels[i + 1] = std::move(rows[i].Caption);
+        spec.Values[i + 1] = std::move(rows[i].Value);
     }
     return spec;
 }
@@ -110,21 +111,14 @@ void PrintSpecifications() {
         PrintFormFeed();
 }
 
-bool OverviewSplit(std::string_view name) { return name > SplitName; }
-
 Leave ShowOverview(std::string_view name) {
-    uint16_t found = 0;
-    for (uint32_t m = 1; m <= TextCount(DataFile::Devices) && !name.empty(); ++m)
-        if (GetText(static_cast<uint16_t>(m), DataFile::Devices).compare(0, name.size(), name) == 0) {
-            found = static_cast<uint16_t>(m);
-            break;
-        }
+    int found = FindOverviewEntry(LoadedRecords(DataFile::Devices), name);
     if (found == 0) {
         NoEntryNotice("Overview");
         return Leave::Back;
     }
-    int start = std::max(GetNumber(found, DataFile::Markers), 0);
-    uint8_t file = OverviewSplit(name) ? DataFile::View2 : DataFile::View1;
+    int start = std::max(GetNumber(static_cast<uint16_t>(found), DataFile::Markers), 0);
+    uint8_t file = OverviewFile(name);
     // F2 prints the specifications after the overview, on the same paper.
     return OpenDocumentAt(file, "Product Overview for " + std::string(name), static_cast<uint16_t>(start + 1),
                           0, PrintSpecifications);

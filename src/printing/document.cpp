@@ -1,6 +1,8 @@
 #include "printing/document.h"
 
+#include "catalog/documents.h"
 #include "catalog/ids.h"
+#include "catalog/specs.h"
 #include "printing/printer.h"
 #include "texts/texts.h"
 
@@ -9,7 +11,6 @@ namespace km3 {
 namespace {
 
 constexpr std::string_view VersionStamp = "Version " KM3_VERSION;
-constexpr uint16_t StampRecord = 47;   // of the literature request form
 
 }  // namespace
 
@@ -36,9 +37,9 @@ void PrintHeader(std::string_view title) {
 void PrintRecords(uint8_t file, uint16_t firstRecord) {
     for (uint32_t r = firstRecord; r <= TextCount(file) && !PrintingStopped(); ++r) {
         std::string t = GetText(static_cast<uint16_t>(r), file);
-        if (file == DataFile::LiteratureRequest && r == StampRecord)
+        if (file == DataFile::LiteratureRequest && r == VersionStampRecord)
             StampVersion(t);
-        if (t == "\x13")
+        if (EndsPrintout(t))
             break;
         PrintLine(t);
     }
@@ -56,8 +57,7 @@ void PrintDocuments(const std::vector<std::pair<uint8_t, uint16_t>>& parts, std:
         PrintRecords(file, first);
     // An overview leaves the paper to the device's table of values that follows it.
     uint8_t lastFile = parts.empty() ? 0 : parts.back().first;
-    bool overview = lastFile == DataFile::View1 || lastFile == DataFile::View2;
-    if (!PrintingStopped() && !overview)
+    if (!PrintingStopped() && !IsOverviewFile(lastFile))
         PrintFormFeed();
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalog/pagetext.h"
 #include "menus/menus.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -140,7 +141,7 @@ void PrintText(std::string_view text) {
     for (char c : text) {
         if (PrintingStopped())
             return;
-        if (static_cast<uint8_t>(c) > 15)
+        if (!IsControlByte(c))
             PrintChar(static_cast<uint8_t>(c));
     }
 }

@@ -1,6 +1,7 @@
 #include "shell/actions.h"
 
 #include "catalog/ids.h"
+#include "catalog/menutable.h"
 #include "devices/devicelist.h"
 #include "devices/devicetable.h"
 #include "devices/family.h"
@@ -18,13 +19,24 @@ namespace km3 {
 
 namespace {
 
+// A document of the fixed menus. One that is read from its file's first record
+// without a heading block is opened whole, and the background is drawn again
+// only when its page needed it.
+Leave OpenFixedDocument(FixedDocument which) {
+    const MenuDocument& document = MenuDocumentOf(which);
+    std::string title = document.TitleMsg != 0 ? Message(document.TitleMsg) : std::string(document.Title);
+    if (document.FirstRecord == 1 && document.HeadingLines == 0)
+        return OpenDocument(document.File, title);
+    return OpenDocumentAt(document.File, title, document.FirstRecord, document.HeadingLines);
+}
+
 // The full-screen menus 1 and 2 and the pop-ups reached from them. Each action
 // returns whether the main loop draws the current menu again.
 
 bool MainMenuAction(const MenuRec& menu) {
     switch (SelectedItem(menu)) {
-    case MainItem::About: OpenDocument(DataFile::AboutKm, Message(Msg::About)); break;
-    case MainItem::NewProducts: OpenDocument(DataFile::NewProducts, Message(Msg::NewProducts)); break;
+    case MainItem::About: OpenFixedDocument(FixedDocument::About); break;
+    case MainItem::NewProducts: OpenFixedDocument(FixedDocument::NewProducts); break;
     case MainItem::Categories: CurMenu = MenuId::Categories; break;
     case MainItem::DeviceSearch: DeviceSearch(); break;
     case MainItem::PartialSearch: PartialDeviceSearch(); break;
@@ -65,12 +77,10 @@ bool SecondMenuAction(const MenuRec& menu) {
         break;
     case ServicesItem::SalesOffices: CurMenu = MenuId::SalesOffices; break;
     case ServicesItem::RequestForm: return PrintRequestForm();
-    case ServicesItem::DiskCopy: OpenDocument(DataFile::CopyNote, "Disk Copy Instructions"); break;
-    case ServicesItem::Literature:
-        OpenDocumentAt(DataFile::LiteratureList, "Technical Literature", 2, 1);
-        break;
-    case ServicesItem::Subscription: OpenDocument(DataFile::Subscription, "Free Subscription Service"); break;
-    case ServicesItem::Bbs: OpenDocument(DataFile::Bbs, "Bulletin Board Service"); break;
+    case ServicesItem::DiskCopy: OpenFixedDocument(FixedDocument::DiskCopy); break;
+    case ServicesItem::Literature: OpenFixedDocument(FixedDocument::Literature); break;
+    case ServicesItem::Subscription: OpenFixedDocument(FixedDocument::Subscription); break;
+    case ServicesItem::Bbs: OpenFixedDocument(FixedDocument::Bbs); break;
     case ServicesItem::Exit: ExitScreen();
     default: Beep(); return false;
     }
@@ -81,11 +91,9 @@ bool SecondMenuAction(const MenuRec& menu) {
 bool DocumentMenuAction(const MenuRec& menu) {
     Leave how = Leave::Back;
     switch (SelectedItem(menu)) {
-    case SalesItem::NorthAmerica:
-        how = OpenDocumentAt(DataFile::Naso, Message(Msg::SalesNorthAmerica), 1, 1);
-        break;
-    case SalesItem::Europe: how = OpenDocumentAt(DataFile::Nad, Message(Msg::SalesEurope), 1, 1); break;
-    case SalesItem::Asia: how = OpenDocumentAt(DataFile::Iso, Message(Msg::SalesAsia), 1, 1); break;
+    case SalesItem::NorthAmerica: how = OpenFixedDocument(FixedDocument::SalesNorthAmerica); break;
+    case SalesItem::Europe: how = OpenFixedDocument(FixedDocument::SalesEurope); break;
+    case SalesItem::Asia: how = OpenFixedDocument(FixedDocument::SalesAsia); break;
     default: break;
     }
     if (!Unwinds(how))

@@ -1,10 +1,10 @@
 #include "texts/texts.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "archive/hugefile.h"
+#include "catalog/wordcodes.h"
 #include "platform/settings.h"
 
 namespace km3 {
@@ -12,7 +12,6 @@ namespace km3 {
 namespace {
 
 constexpr uint8_t LoadedFiles = DataFile::LastLoaded;
-constexpr size_t MaxText = Limit::TextLength;
 
 MemBlock RawFiles[LoadedFiles + 1];             // the files as read from the archive
 // RecordIndex[f][r]: word position of record r's count word; entry 0 is the count.
@@ -124,53 +123,25 @@ bool ValidFile(uint8_t fileNo) { return fileNo >= 1 && fileNo <= LoadedFiles && 
 
 }  // namespace
 
-// The text is put together in a buffer of the 255 characters it may keep and
-// made a string once: every look-up of the catalogue (searches, documents, lists)
-// expands records by the thousand, and on a catalogue at its limits a word-by-word
-// string per code made a literature page take 5 ms.
 std::string ExpandRecord(ByteSpan file, size_t recordPos, ByteSpan dictionary,
                          const std::vector<uint16_t>& wordIndex) {
     size_t words = file.Size / 2;
     if (recordPos >= words)
         return std::string();
-    char text[MaxText];
-    size_t length = 0;
-    auto append = [&](const char* piece, size_t count) {
-        count = std::min(count, MaxText - length);
-        std::memcpy(text + length, piece, count);
-        length += count;
+    // A count that runs past the file's end gives the codes the file holds.
+    size_t codeCount = std::min<size_t>(WordAt(file.Data, recordPos), words - recordPos - 1);
+    // The accessors hold copies: a text's bytes may alias anything a reference
+    // reaches, which would have every look-up read them again after each word.
+    const uint8_t* codes = file.Data + 2 * (recordPos + 1);
+    auto codeAt = [codes](size_t i) { return WordAt(codes, i); };
+    auto wordOf = [dictionary, index = wordIndex.data(), indexSize = wordIndex.size()](uint16_t wordNo) {
+        if (wordNo >= indexSize || index[wordNo] >= dictionary.Size)
+            return std::string_view();
+        size_t offset = index[wordNo];
+        size_t length = std::min<size_t>(dictionary.Data[offset], dictionary.Size - offset - 1);
+        return std::string_view(reinterpret_cast<const char*>(dictionary.Data + offset + 1), length);
     };
-    size_t n = WordAt(file.Data, recordPos);
-    // Once 255 characters stand, nothing more can be kept.
-    for (size_t i = 1; i <= n && recordPos + i < words && length < MaxText; ++i) {
-        uint16_t code = WordAt(file.Data, recordPos + i);
-        uint16_t wordNo = code & 0x3FFF;
-        if (wordNo != 0 && wordNo < wordIndex.size() && wordIndex[wordNo] < dictionary.Size) {
-            size_t offset = wordIndex[wordNo];
-            size_t wordLength = std::min<size_t>(dictionary.Data[offset], dictionary.Size - offset - 1);
-            const char* word = reinterpret_cast<const char*>(dictionary.Data + offset + 1);
-            bool run = false;
-            for (size_t k = 0; k < wordLength && !run; ++k)
-                run = word[k] == '`';
-            if (run) {
-                // A blank run: the code of its second character, less one, is the number
-                // of blanks. A run word too short to have a second character gives none.
-                int k = wordLength >= 2 ? static_cast<uint8_t>(word[1]) : 0;
-                size_t count = k >= 2 ? static_cast<size_t>(k - 1) : 0;
-                count = std::min(count, MaxText - length);
-                std::memset(text + length, ' ', count);
-                length += count;
-            } else {
-                append(word, wordLength);
-            }
-        }
-        static const char Endings[] = {' ', '.', ',', 0};
-        if ((code >> 14) != 3 && length < MaxText)
-            text[length++] = Endings[code >> 14];
-    }
-    while (length > 0 && text[length - 1] == ' ')
-        --length;
-    return std::string(text, length);
+    return ExpandWordCodes(codeCount, codeAt, wordOf);
 }
 
 namespace {

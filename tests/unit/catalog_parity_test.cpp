@@ -1,8 +1,9 @@
 // The program and km3tool's checker read a catalogue alike: on the sample, the limit
 // catalogue and the fixtures that load, the records the program's loader gives are
 // those the checker reads, and what the screens make of them (every document's
-// page, the related pages, the column groups of every category, every device's run,
-// the logo) is what the catalogue's rules give over the checker's records.
+// page, the pages the fixed menus open, the related pages, the column groups of
+// every category, every device's run and specifications, the logo) is what the
+// catalogue's rules give over the checker's records.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,9 @@
 #include "archive/hugefile.h"
 #include "archivefile.h"
 #include "catalog/documents.h"
+#include "catalog/menutable.h"
 #include "catalog/related.h"
+#include "catalog/specs.h"
 #include "catalog/table.h"
 #include "check.h"
 #include "devices/devicelist.h"
@@ -122,6 +125,14 @@ void ExpectSameDocuments(const Files& files) {
     }
 }
 
+// The documents of the fixed menus, from their first record under their heading block.
+void ExpectSameMenuDocuments(const Files& files) {
+    for (const MenuDocument& document : MenuDocuments) {
+        SCOPED_TRACE(DataFileNames[document.File]);
+        ExpectSamePage(files, document.File, {{document.FirstRecord - 1, document.HeadingLines}});
+    }
+}
+
 const std::vector<std::string>& Table(const Files& files) { return files[DataFile::DeviceTable]; }
 
 // The device lines of a category with its mark blanked, as a device list holds them.
@@ -153,6 +164,41 @@ void ExpectSameGroups(const Files& files) {
         EXPECT_EQ(RowCount, rows.size());
         EXPECT_EQ(std::vector<std::string>(DeviceRows.begin() + 3, DeviceRows.end()), rows);
         EXPECT_EQ(view.GroupEnd, GroupEnds(table.ColumnStart));
+    }
+}
+
+// The specifications of every line of every category list, as its device page builds
+// them, against the rows of the line as the checker reads it: its first "~" blanked
+// with the digit after it.
+void ExpectSameSpecifications(const Files& files) {
+    TableLayout table = LayOutTable(Table(files).empty() ? "" : Table(files)[0]);
+    std::string heading2 = Table(files).size() < 2 ? "" : Table(files)[1];
+    for (int category = 1; category <= 8; ++category) {
+        SCOPED_TRACE("category " + std::to_string(category));
+        std::vector<std::string> checked;
+        for (size_t r = 3; r < Table(files).size(); ++r) {
+            std::string line = Table(files)[r - 1];
+            if (line.find("~" + std::to_string(category)) == std::string::npos)
+                continue;
+            size_t p = line.find('~');
+            if (p + 1 < line.size() && line[p + 1] >= '0' && line[p + 1] <= '9')
+                line.replace(p, 2, "  ");
+            checked.push_back(line);
+        }
+        SelectCategory(DataFile::DeviceTable, "~" + std::to_string(category));
+        BuildColumns(DataFile::DeviceTable);
+        ASSERT_EQ(DeviceRows.size(), checked.size() + 3);
+        for (size_t i = 0; i < checked.size(); ++i) {
+            SCOPED_TRACE("line " + checked[i]);
+            const std::string& row = DeviceRows[i + 3];
+            CurrentDevice = DeviceRecord{DataFile::DeviceTable, DeviceRow(1), DeviceRow(2), row};
+            SpecTable spec = BuildSpecTable();
+            std::vector<SpecRow> rows = SpecRowsOf(table.ColumnStart, table.Heading1, heading2, checked[i]);
+            for (size_t k = 0; k < static_cast<size_t>(MaxSpecRows); ++k) {
+                EXPECT_EQ(spec.Labels[k + 1], k < rows.size() ? rows[k].Caption : "") << "row " << k + 1;
+                EXPECT_EQ(spec.Values[k + 1], k < rows.size() ? rows[k].Value : "") << "row " << k + 1;
+            }
+        }
     }
 }
 
@@ -220,7 +266,9 @@ TEST(CatalogParity, ProgramAndCheckerReadTheSameCatalogue) {
                   -1);
         ExpectSameRecords(files);
         ExpectSameDocuments(files);
+        ExpectSameMenuDocuments(files);
         ExpectSameGroups(files);
+        ExpectSameSpecifications(files);
         ExpectSameRuns(files);
         ExpectSameLogo(archive);
     }

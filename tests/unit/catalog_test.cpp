@@ -1,17 +1,22 @@
 // The catalogue's rules over records given here: the table's columns, fields and
-// column groups, the paging of documents, a device's run, the related keys and
-// sections, what a page line shows, and the logo's codes.
+// column groups, the paging of documents and the end of their printouts, a device's
+// run, the related keys and sections, the specifications rows and the overview's
+// place, what a page line shows, the expansion of word codes, and the logo's codes.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "catalog/documents.h"
+#include "catalog/ids.h"
 #include "catalog/logocodes.h"
 #include "catalog/pagetext.h"
 #include "catalog/related.h"
+#include "catalog/specs.h"
 #include "catalog/table.h"
+#include "catalog/wordcodes.h"
 #include "testsupport.h"
 
 namespace km3 {
@@ -193,6 +198,15 @@ TEST(CatalogDocuments, PagesAsTheViewerShowsThem) {
     }
 }
 
+TEST(CatalogDocuments, EndsAPrintoutOnlyAtALoneEndMarker) {
+    struct Case { std::string record; bool ends; };
+    const Case cases[] = {
+        {End, true}, {End + "more", false}, {End + " ", false}, {"", false}, {"a" + End, false}, {Toggle, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EndsPrintout(c.record), c.ends) << testing::PrintToString(c.record);
+}
+
 // ---------------------------------------------------------------- related solutions
 
 TEST(CatalogRelated, FindsTheRun) {
@@ -248,6 +262,60 @@ TEST(CatalogRelated, FindsWholeRecordSections) {
         EXPECT_EQ(FindSection(related, c.key), c.section) << c.key;
 }
 
+// ---------------------------------------------------------------- specifications and overview
+
+std::string Padded(std::string text, size_t width) {
+    text.resize(std::max(text.size(), width), ' ');
+    return text;
+}
+
+TEST(CatalogSpecs, MakesTheRowsOfCaptionsAndValues) {
+    using Rows = std::vector<std::pair<std::string, std::string>>;
+    struct Case { std::string name, heading1, heading2, line; Rows rows; };
+    const Case cases[] = {
+        {"both heading rows make the caption", "Device    ~Type ~Speed~", Padded("Number", 17) + "ns",
+         Padded("KA10", 11) + Padded("ROM", 6) + Padded("120", 6) + "x",
+         {{"Device Number", "KA10"}, {"Type", "ROM"}, {"Speed ns", "120"}}},
+        {"a caption only in the second row keeps its blank", "    ~Type~", "Name", Padded("KA10", 5) + "ROM",
+         {{" Name", "KA10"}, {"Type", "ROM"}}},
+        {"the rows end at the first column without a caption", "Name~    ~Speed~", "",
+         Padded("KA10", 5) + Padded("ROM", 5) + "120", {{"Name", "KA10"}}},
+        {"footnote marks stay in the values; a short line gives empty ones", "Name~Speed ~Size~", "",
+         Padded("KA10", 5) + "120~a", {{"Name", "KA10"}, {"Speed", "120~a"}, {"Size", ""}}},
+        {"the text after the last \"~\" is no row", "Name~Rest", "", "KA10 more", {{"Name", "KA10"}}},
+        {"no \"~\", no rows", "Name", "Number", "KA10", {}},
+        {"14 columns at the most", Heading(std::vector<int>(16, 2)), "", "", Rows(14, {"h", ""})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableLayout table = LayOutTable(c.heading1);
+        Rows rows;
+        for (const SpecRow& row : SpecRowsOf(table.ColumnStart, table.Heading1, c.heading2, c.line))
+            rows.emplace_back(row.Caption, row.Value);
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+TEST(CatalogSpecs, FindsTheOverview) {
+    struct FileCase { std::string name; uint8_t file; };
+    const FileCase files[] = {
+        {"KM40A17", DataFile::View1}, {"KM40A16", DataFile::View1}, {"KM40A17X", DataFile::View2},
+        {"KM40A2", DataFile::View2},  {"KM1", DataFile::View1},     {"KM9", DataFile::View2},
+        {"", DataFile::View1},        {"\xE0", DataFile::View2},   // bytes compare as unsigned
+    };
+    for (const auto& c : files)
+        EXPECT_EQ(OverviewFile(c.name), c.file) << c.name;
+    const Texts devices = {"Family A~01,02", "KA10 and more", "KA1", "KB20", "about KZ90"};
+    FileRecords records = RecordsOf(DataFile::Devices, devices);
+    struct EntryCase { std::string name; int entry; };
+    const EntryCase entries[] = {
+        {"KA10", 2}, {"KA1", 2},   // the first record that begins with the name
+        {"KB20", 4}, {"KB200", 0}, {"KZ90", 0}, {"", 0},
+    };
+    for (const auto& c : entries)
+        EXPECT_EQ(FindOverviewEntry(records, c.name), c.entry) << c.name;
+}
+
 // ---------------------------------------------------------------- page lines
 
 TEST(CatalogPageText, CountsAndShowsCells) {
@@ -256,6 +324,7 @@ TEST(CatalogPageText, CountsAndShowsCells) {
         {"AB\x02" "CD", 4, "ABCD"},
         {"\x08" "KA10\x04" " x\x0F" "y\x06", 7, "KA10 xy"},
         {"\x01\x0E\x10", 1, "\x01\x0E\x10"},   // other low bytes are glyphs, but only byte 16 on takes width
+        {std::string("\x00\x0F\xFF", 3), 1, std::string("\x00\xFF", 2)},
         {"\x13", 1, "\x13"},
         {"", 0, ""},
     };
@@ -263,6 +332,46 @@ TEST(CatalogPageText, CountsAndShowsCells) {
         SCOPED_TRACE(testing::PrintToString(c.line));
         EXPECT_EQ(VisibleLength(c.line), c.visible);
         EXPECT_EQ(ShownCells(c.line), c.shown);
+    }
+}
+
+// ---------------------------------------------------------------- word codes
+
+constexpr uint16_t Code(uint16_t wordNo, unsigned ending) {
+    return static_cast<uint16_t>(ending << WordCoding::EndingShift | wordNo);
+}
+constexpr unsigned Blank = 0, FullStop = 1, Comma = 2, Nothing = 3;
+
+// Words: 1 "ab", 2 a run of 0 blanks, 3 a lone grave accent, 4 a run word of code 0,
+// 5 200 letters, 6 a run of 254 blanks, 7 a grave accent inside a word.
+const Texts Words = {"ab", "`\x01", "`", std::string("`\0", 2), std::string(200, 'x'), "`\xFF", "a`b"};
+
+TEST(CatalogWordCodes, ExpandsARecord) {
+    struct Case { std::string name; std::vector<uint16_t> codes; std::string text; };
+    const Case cases[] = {
+        {"no codes", {}, ""},
+        {"the empty word with its ending", {Code(0, FullStop)}, "."},
+        {"trailing blanks go", {Code(0, Blank), Code(1, Blank), Code(0, Blank)}, " ab"},
+        {"a run of 0 blanks", {Code(1, Blank), Code(2, Comma)}, "ab ,"},
+        {"a run word without its count gives nothing", {Code(3, Nothing), Code(1, Nothing)}, "ab"},
+        {"a run word of code 0", {Code(4, Nothing), Code(1, Nothing)}, "ab"},
+        {"a grave accent anywhere makes a run", {Code(7, Nothing), Code(1, Nothing)},
+         std::string(95, ' ') + "ab"},
+        {"254 blanks", {Code(6, Nothing), Code(1, Nothing)}, std::string(254, ' ') + "a"},
+        {"a word beyond the dictionary gives its ending alone",
+         {Code(1, Nothing), Code(8, Comma), Code(0x3FFF, FullStop)}, "ab,."},
+        {"cut after 255, then the blanks go", {Code(5, Blank), Code(6, Nothing), Code(1, Nothing)},
+         std::string(200, 'x')},
+        {"an ending past 255 is dropped", {Code(5, Nothing), Code(5, FullStop)}, std::string(255, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The accessors refuse anything outside the codes and the words.
+        auto codeAt = [&](size_t i) { return c.codes.at(i); };
+        auto wordOf = [](uint16_t wordNo) {
+            return wordNo <= Words.size() ? std::string_view(Words.at(wordNo - 1u)) : std::string_view();
+        };
+        EXPECT_EQ(ExpandWordCodes(c.codes.size(), codeAt, wordOf), c.text);
     }
 }
 

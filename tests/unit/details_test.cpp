@@ -1,6 +1,7 @@
-// The detail pages of a device: family menus, literature look-ups, the overview
-// split, the device's table of captions and values and its printout. The related
-// sections are found by the catalogue's rule (catalog_test.cpp).
+// The detail pages of a device: family menus, literature look-ups, the device's
+// table of captions and values and its printout. The related sections, the
+// specifications rows and the overview's file are the catalogue's rules
+// (catalog_test.cpp).
 
 #include <gtest/gtest.h>
 
@@ -73,14 +74,6 @@ TEST(Literature, FindsEntriesAnywhereInARecord) {
         std::optional<std::string> entry = FindEntry(c.key, 16);
         EXPECT_EQ(entry.has_value(), c.found);
         EXPECT_EQ(entry.value_or(""), c.text);
-    }
-}
-
-TEST(Overview, SplitsAtTheSplitName) {
-    for (auto [name, second] : std::vector<std::pair<std::string, bool>>{
-             {"KM40A17", false}, {"KM40A16", false}, {"KM40A17X", true}, {"KM40A2", true}, {"KM1", false}, {"KM9", true}}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(OverviewSplit(name), second);
     }
 }
 

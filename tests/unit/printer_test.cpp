@@ -40,8 +40,10 @@ TEST(PrintPrimitives, SendWhatTheTextsHold) {
     PrintAborted = PrintFailed = false;
     PrintLine("a\x02" "b\x04" "c");
     PrintLine("");
+    PrintText(std::string_view("\x00\x0F\x10\xFF", 4));   // bytes 0 to 15 are never sent
     PrintFormFeed();
-    EXPECT_EQ(test::ReadFileBytes(dir + "/out.prn"), (test::Bytes{'a', 'b', 'c', 13, 10, 13, 10, 12}));
+    EXPECT_EQ(test::ReadFileBytes(dir + "/out.prn"),
+              (test::Bytes{'a', 'b', 'c', 13, 10, 13, 10, 0x10, 0xFF, 12}));
 }
 
 TEST(PrintPrimitives, ANotReadyPrinterIsTriedElevenTimes) {
