@@ -522,7 +522,7 @@ bool ReadTableLayout(Checker& c, Table& table) {
 void CheckTable(Checker& c, const Table& table) {
     std::set<char> notes;
     CheckRowColumns(c, table, 2, table.Heading2, notes);
-    for (int r = 3; r <= table.LastLine; ++r)
+    for (int r = FirstDeviceRecord; r <= table.LastLine; ++r)
         CheckDeviceLine(c, table, r, notes);
     if (table.LastLine >= 2) {
         const std::string& last = Text(c, table.LastLine + 1, DataFile::DeviceTable);
@@ -589,7 +589,7 @@ void CheckCategories(Checker& c, const Table& table) {
     for (int category = 1; category <= 8; ++category) {
         std::string mark = "~" + std::to_string(category);
         std::vector<ListRow> rows;
-        for (int r = 3; r <= table.LastLine; ++r) {
+        for (int r = FirstDeviceRecord; r <= table.LastLine; ++r) {
             const std::string& t = Text(c, r, DataFile::DeviceTable);
             size_t p = t.find(mark);
             if (p != std::string::npos)
@@ -616,7 +616,7 @@ struct Device {
 std::vector<Device> DevicesOf(const Checker& c, const Table& table) {
     std::vector<Device> devices;
     std::map<std::string, size_t> known;
-    for (int r = 3; r <= table.LastLine; ++r) {
+    for (int r = FirstDeviceRecord; r <= table.LastLine; ++r) {
         const std::string& raw = Text(c, r, DataFile::DeviceTable);
         size_t p = raw.find('~');
         if (p == std::string::npos || p + 1 >= raw.size() || raw[p + 1] < '0' || raw[p + 1] > '9' ||

@@ -3,20 +3,15 @@
 #include <algorithm>
 
 #include "catalog/limits.h"
+#include "catalog/table.h"
 
 namespace km3 {
-
-namespace {
-
-constexpr int FirstDeviceLine = 3;   // records 1 and 2 are the heading rows
-
-}  // namespace
 
 DeviceRun FindRun(const FileRecords& table, std::string_view name) {
     DeviceRun run;
     if (name.empty())
         return run;
-    for (int r = FirstDeviceLine; r <= table.Count; ++r) {
+    for (int r = FirstDeviceRecord; r <= table.Count; ++r) {
         if (table.Text(r).find(name) != std::string::npos) {
             if (run.Length == 0)
                 run.First = r;

@@ -278,7 +278,7 @@ void SelectCategory(uint8_t file, std::string_view mark) {
     DeviceRows.resize(3);
     uint16_t count = TextCount(file);
     // The file's last record is a trailer, never a device line.
-    for (uint32_t r = 3; r + 1 <= count; ++r) {
+    for (uint32_t r = FirstDeviceRecord; r + 1 <= count; ++r) {
         std::string t = GetText(static_cast<uint16_t>(r), file);
         size_t p = t.find(mark);
         if (p == std::string::npos)

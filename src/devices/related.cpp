@@ -80,7 +80,7 @@ Leave ReadPointedDevice(int pointerRow) {
     uint16_t keptFirst = RelatedFirst;
     std::string word = PointedWord(pointerRow);
     std::string line;
-    for (uint32_t r = 3; r <= TextCount(DataFile::DeviceTable) && !word.empty(); ++r) {
+    for (uint32_t r = FirstDeviceRecord; r <= TextCount(DataFile::DeviceTable) && !word.empty(); ++r) {
         std::string record = GetText(static_cast<uint16_t>(r), DataFile::DeviceTable);
         if (record.compare(0, word.size(), word) == 0) {
             line = record;

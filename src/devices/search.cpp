@@ -83,7 +83,7 @@ std::optional<std::string> ReadPartNumber() {
 }
 
 uint16_t FindExact(std::string_view key) {
-    for (uint32_t r = 3; r <= TextCount(DataFile::DeviceTable); ++r)
+    for (uint32_t r = FirstDeviceRecord; r <= TextCount(DataFile::DeviceTable); ++r)
         if (DeviceName(GetText(static_cast<uint16_t>(r), DataFile::DeviceTable)) == key)
             return static_cast<uint16_t>(r);
     return 0;
@@ -93,7 +93,7 @@ bool FindPartial(std::string_view key) {
     bool found = false;
     RowCount = 0;
     DeviceRows.resize(3);
-    for (uint32_t r = 3; r <= TextCount(DataFile::DeviceTable); ++r) {
+    for (uint32_t r = FirstDeviceRecord; r <= TextCount(DataFile::DeviceTable); ++r) {
         std::string t = GetText(static_cast<uint16_t>(r), DataFile::DeviceTable);
         size_t p = t.find('~');
         // A line without a mark has no name to search.

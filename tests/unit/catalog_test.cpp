@@ -32,13 +32,6 @@ std::string Heading(const std::vector<int>& widths) {
     return heading;
 }
 
-std::string Repeated(const std::string& piece, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += piece;
-    return text;
-}
-
 Texts Numbered(int count, const std::string& stem) {
     Texts texts;
     for (int i = 1; i <= count; ++i)
@@ -66,7 +59,7 @@ TEST(CatalogTable, LaysOutTheHeading) {
         {"", {1}, 0, ""},
         // A heading with more columns than the table holds keeps the first 14.
         {Heading(std::vector<int>(16, 2)), {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29}, 16,
-         Repeated("h ", 16)},
+         test::Times("h ", 16)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.heading);

@@ -7,6 +7,7 @@
 #include "verbs.h"
 
 #include "texts/texts.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 namespace km3 {
 namespace {
 
+using test::Times;
+
 using Sources = std::map<std::string, std::string>;   // member name -> source text
 using MemberEdit = std::function<void(std::vector<MemberFile>&)>;
 
@@ -27,13 +30,6 @@ std::string Lines(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& line : lines)
         text += line + "\n";
-    return text;
-}
-
-std::string Times(const std::string& piece, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += piece;
     return text;
 }
 

@@ -91,6 +91,13 @@ Bytes ReadFileBytes(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string Times(const std::string& piece, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
 Bytes LogoMember(uint16_t n, uint16_t signature, const Bytes& codes) {
     // Sized once and filled in place: GCC 12 at -O3 warns falsely about inserting
     // behind a four-byte initializer list.

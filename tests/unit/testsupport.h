@@ -35,6 +35,8 @@ Bytes ReadFileBytes(const std::string& path);
 // Archive bytes: header, 1Ah, one byte, directory, member data.
 Bytes MakeArchive(const std::vector<std::pair<std::string, Bytes>>& members, const std::string& header = "DATA");
 Bytes PackedNumber(uint32_t value);
+// piece, count times over.
+std::string Times(const std::string& piece, int count);
 // A logo member: the code count n, the signature word, then the codes.
 Bytes LogoMember(uint16_t n, uint16_t signature, const Bytes& codes);
 
