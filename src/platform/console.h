@@ -49,6 +49,8 @@ public:
     virtual void HoldPicture(const VideoView& view) { (void)view; }
     // The speaker starts a tone.
     virtual void Bell() = 0;
+    // The catalogue in use has a name (code page 437), for a display that shows one.
+    virtual void ShowTitle(const std::string& title) { (void)title; }
     // The program has ended: give the display back (the terminal as it was found);
     // the headless console writes its pending and final snapshots here (none after
     // a signal).

@@ -1,7 +1,5 @@
 #include "platform/headlessconsole.h"
 
-#include <deque>
-
 #include "platform/cp437.h"
 #include "platform/machine.h"
 
@@ -13,31 +11,16 @@ long long Clock = 0;
 
 class HeadlessConsole : public Console {
 public:
-    HeadlessConsole(std::vector<ScriptItem> script, std::FILE* out)
-        : Items(script.begin(), script.end()), Out(out) {}
+    HeadlessConsole(std::vector<ScriptItem> script, std::FILE* out) : Player(std::move(script), out) {}
 
     Key WaitKey(const VideoView& view) override {
         CheckSignal();
-        WriteLeadingSnaps(view);
-        if (Items.empty())
-            EndProgram(0, 3);   // the script has run out
-        Key key = Items.front().Pressed;
-        Items.pop_front();
-        return key;
+        return Player.NextKey(view);
     }
 
     std::optional<Key> PollKey(const VideoView&) override {
         CheckSignal();
-        for (auto it = Items.begin(); it != Items.end(); ++it) {
-            if (it->IsSnap)
-                continue;
-            if (!it->WhileBusy)
-                return std::nullopt;
-            Key key = it->Pressed;
-            Items.erase(it);
-            return key;
-        }
-        return std::nullopt;
+        return Player.BusyKey();
     }
 
     void Wait(const VideoView&, int ms) override {
@@ -46,16 +29,11 @@ public:
             Clock += ms;
     }
 
-    void Bell() override { ++Beeps; }
+    void Bell() override { Player.Beeped(); }
 
     void Finish(const VideoView& view, bool bySignal) override {
-        if (!bySignal) {
-            for (const auto& item : Items)
-                if (item.IsSnap)
-                    WriteSnap(view);
-            WriteSnap(view);
-        }
-        std::fflush(Out);
+        if (!bySignal)
+            Player.Finish(view);
     }
 
 private:
@@ -64,27 +42,56 @@ private:
             EndBySignal(signal);
     }
 
-    void WriteLeadingSnaps(const VideoView& view) {
-        while (!Items.empty() && Items.front().IsSnap) {
-            Items.pop_front();
-            WriteSnap(view);
-        }
-    }
-
-    void WriteSnap(const VideoView& view) {
-        std::string text = FormatSnapshot(++SnapCount, view, Beeps);
-        Beeps = 0;
-        std::fwrite(text.data(), 1, text.size(), Out);
-        std::fflush(Out);
-    }
-
-    std::deque<ScriptItem> Items;
-    std::FILE* Out;
-    int SnapCount = 0;
-    int Beeps = 0;
+    ScriptPlayer Player;
 };
 
 }  // namespace
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptItem> script, std::FILE* out, SnapWritten written)
+    : Items(script.begin(), script.end()), Out(out), Written(std::move(written)) {}
+
+Key ScriptPlayer::NextKey(const VideoView& view) {
+    while (!Items.empty() && Items.front().IsSnap) {
+        Items.pop_front();
+        WriteSnap(view);
+    }
+    if (Items.empty())
+        EndProgram(0, 3);   // the script has run out
+    Key key = Items.front().Pressed;
+    Items.pop_front();
+    return key;
+}
+
+std::optional<Key> ScriptPlayer::BusyKey() {
+    for (auto it = Items.begin(); it != Items.end(); ++it) {
+        if (it->IsSnap)
+            continue;
+        if (!it->WhileBusy)
+            return std::nullopt;
+        Key key = it->Pressed;
+        Items.erase(it);
+        return key;
+    }
+    return std::nullopt;
+}
+
+void ScriptPlayer::Finish(const VideoView& view) {
+    for (const auto& item : Items)
+        if (item.IsSnap)
+            WriteSnap(view);
+    Items.clear();
+    WriteSnap(view);
+    std::fflush(Out);
+}
+
+void ScriptPlayer::WriteSnap(const VideoView& view) {
+    std::string text = FormatSnapshot(++SnapCount, view, Beeps);
+    Beeps = 0;
+    std::fwrite(text.data(), 1, text.size(), Out);
+    std::fflush(Out);
+    if (Written)
+        Written(SnapCount, view);
+}
 
 std::unique_ptr<Console> MakeHeadlessConsole(std::vector<ScriptItem> script, std::FILE* snapOut) {
     return std::make_unique<HeadlessConsole>(std::move(script), snapOut);

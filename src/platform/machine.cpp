@@ -66,6 +66,8 @@ void NoSound() {}
 void WaitMs(int ms) { TheConsole().Wait(CurrentView(), ms); }
 void PresentFrame(int ms) { TheConsole().ShowFrame(CurrentView(), ms); }
 
+void NameCatalogue(std::string_view title) { TheConsole().ShowTitle(std::string(title)); }
+
 // ---- Date ----
 
 DosDate GetDate() {

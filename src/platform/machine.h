@@ -73,6 +73,11 @@ void WaitMs(int ms);
 // the headless console only moves its clock.
 void PresentFrame(int ms);
 
+// ---- The catalogue's name ----
+
+// The catalogue's title (code page 437), which a window shows in its title bar.
+void NameCatalogue(std::string_view title);
+
 // ---- Printer port (BIOS status byte semantics) ----
 
 uint8_t PrinterSendByte(uint8_t byte);

@@ -29,6 +29,10 @@ struct PlatformSettings {
     bool DateGiven = false;
     DosDate Date;
     std::optional<std::string> LogoFile;
+    bool Window = false;                // --window
+    bool Terminal = false;              // --terminal
+    int Scale = 0;                      // --scale=N; 0: the largest that fits the desktop
+    std::optional<std::string> ShotsDir;   // --shots=DIR
     bool Help = false;
     bool Version = false;
 };

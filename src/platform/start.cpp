@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/consolechoice.h"
 #include "platform/cp437.h"
-#include "platform/headlessconsole.h"
 #include "platform/pcstate.h"
 #include "platform/settings.h"
-#include "platform/terminal/console.h"
 
 namespace km3 {
 
@@ -125,7 +124,7 @@ void WriteFinalScreen() {
 
 // What the program's start and the tests' share: the machine set up for `settings`
 // with the typed command on its screen, the printer port and the signal handlers,
-// then the console: headless with `script` when there is one, else the terminal.
+// then the console (see consolechoice.h).
 void SetUpMachine(const PlatformSettings& settings, std::optional<std::vector<ScriptItem>> script,
                   std::FILE* snapOut) {
     Current = settings;
@@ -142,10 +141,7 @@ void SetUpMachine(const PlatformSettings& settings, std::optional<std::vector<Sc
     // Settings made in a test name no printer unless it asks for one.
     StartPrinter(Current.Printer.empty() ? "NONE" : Current.Printer);
     InstallSignalHandlers();
-    if (script)
-        Pc().Screen = MakeHeadlessConsole(std::move(*script), snapOut);
-    else
-        Pc().Screen = MakeTerminalConsole(Current.Mono);
+    Pc().Screen = MakeChosenConsole(Current, std::move(script), snapOut);
 }
 
 }  // namespace
@@ -203,12 +199,14 @@ PlatformSettings ParseCommandLine(const std::vector<std::string>& args) {
             settings.DateGiven = true;
         } else if (auto v = value("logo")) {
             settings.LogoFile = *v;
+        } else if (ParseConsoleOption(arg, settings)) {
         } else {
             throw UsageError("unknown option " + arg);
         }
     }
     if (settings.SnapFile && !settings.KeysFile)
         throw UsageError("--snap needs --keys (snapshots come from the headless console)");
+    CheckConsoleOptions(settings);
     if (!printerGiven)
         settings.Printer = DefaultPrinter();
     return settings;
@@ -225,6 +223,11 @@ std::string HelpText() {
            "                      file (default: found from the command as typed)\n"
            "  --keys=FILE         headless: keys from the key script FILE (- for standard input)\n"
            "  --snap=FILE         headless: where snapshots go (default: standard output)\n"
+           "  --window            the PC's display in a window of its own (with --keys: the\n"
+           "                      script drives the window)\n"
+           "  --terminal          the PC's display in this terminal (default in a terminal)\n"
+           "  --scale=N           window: each PC pixel as N x N pixels at the start\n"
+           "  --shots=DIR         window: every snapshot also as DIR/snap-N.png\n"
            "  --printer=DEST      FILE:path, LP, LP:queue or NONE (default here: " + DefaultPrinter() + ")\n"
            "  --mono              the display is monochrome\n"
            "  --memory=BYTES      memory the program can allocate (default: " + std::to_string(DefaultMemory) + ")\n"
@@ -248,6 +251,7 @@ std::string HelpText() {
            "  F5                  show the free memory\n"
            "  Ctrl-V              show the version\n"
            "  Esc or Alt and a digit 1 ... 9, 0, typed together, stand for F1 ... F10.\n"
+           "  In the window: Alt+Enter or F11 full screen, Ctrl+Insert copies the screen.\n"
            "\n"
            "Files: the colour scheme and printer choice are kept in KM3.USR beside the archive,\n"
            "or in $XDG_CONFIG_HOME/km3/ (~/.config/km3/) when that directory cannot be written.\n"

@@ -153,6 +153,20 @@ void MainLoop() {
     }
 }
 
+namespace {
+
+// The catalogue's name for a display that shows one: its title, else the archive's name.
+std::string CatalogueName() {
+    std::string title = Message(Msg::CatalogueTitle);
+    size_t first = title.find_first_not_of(' ');
+    if (first != std::string::npos)
+        return title.substr(first);
+    size_t slash = DataPath.find_last_of('/');
+    return (slash == std::string::npos ? DataPath : DataPath.substr(slash + 1)) + ".DAT";
+}
+
+}  // namespace
+
 void RunProgram() {
     // Console services are up (StartPlatform).
     StartSaveStack();
@@ -166,6 +180,7 @@ void RunProgram() {
     SaveCrtState();
     ShowLogo();
     LoadDataFiles();
+    NameCatalogue(CatalogueName());
     CloseGraphics();
     SetVideoMode(3);
     HideCursor();

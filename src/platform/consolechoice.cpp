@@ -1,0 +1,110 @@
+#include "platform/consolechoice.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/headlessconsole.h"
+#include "platform/terminal/console.h"
+#if KM3_WINDOW
+#include "platform/window/console.h"
+#endif
+
+namespace km3 {
+
+namespace {
+
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Standard input and output are one terminal (not two, nor a pipe and a terminal).
+bool OneTerminal() {
+    struct stat in {};
+    struct stat out {};
+    return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 && fstat(STDIN_FILENO, &in) == 0 &&
+           fstat(STDOUT_FILENO, &out) == 0 && in.st_rdev == out.st_rdev;
+}
+
+}  // namespace
+
+bool ParseConsoleOption(const std::string& arg, PlatformSettings& settings) {
+    if (arg == "--window") {
+        settings.Window = true;
+    } else if (arg == "--terminal") {
+        settings.Terminal = true;
+    } else if (arg.rfind("--scale=", 0) == 0) {
+        std::string value = arg.substr(8);
+        if (value.empty() || value.size() > 2 || value.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(value) < 1)
+            throw UsageError("malformed scale in " + arg + " (a whole number from 1 to 99)");
+        settings.Scale = std::stoi(value);
+    } else if (arg.rfind("--shots=", 0) == 0) {
+        if (arg.size() == 8)
+            throw UsageError("empty value in " + arg);
+        settings.ShotsDir = arg.substr(8);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void CheckConsoleOptions(const PlatformSettings& settings) {
+    if (settings.Window && settings.Terminal)
+        throw UsageError("--window and --terminal exclude each other");
+    bool noWindow = settings.Terminal || (settings.KeysFile && !settings.Window);
+    if (noWindow && settings.Scale != 0)
+        throw UsageError("--scale is for the window console (--window)");
+    if (noWindow && settings.ShotsDir)
+        throw UsageError("--shots is for the window console (--window)");
+}
+
+ConsoleKind ChooseConsole(const PlatformSettings& settings, bool oneTerminal, bool display) {
+    if (settings.Window)
+        return ConsoleKind::Window;
+    if (settings.KeysFile)
+        return ConsoleKind::Headless;
+    if (settings.Terminal || oneTerminal)
+        return ConsoleKind::Terminal;
+    return display ? ConsoleKind::Window : ConsoleKind::None;
+}
+
+std::unique_ptr<Console> MakeChosenConsole(const PlatformSettings& settings,
+                                           std::optional<std::vector<ScriptItem>> script, std::FILE* snapOut) {
+    // The tests' machines have a script and no key file.
+    if (script && !settings.Window)
+        return MakeHeadlessConsole(std::move(*script), snapOut);
+    switch (ChooseConsole(settings, OneTerminal(), IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"))) {
+    case ConsoleKind::Headless: return MakeHeadlessConsole(std::move(script).value_or(std::vector<ScriptItem>{}), snapOut);
+    case ConsoleKind::Terminal: return MakeTerminalConsole(settings.Mono);
+    case ConsoleKind::Window: {
+#if KM3_WINDOW
+        WindowOptions options;
+        options.Mono = settings.Mono;
+        options.Scale = settings.Scale;
+        options.ShotsDir = settings.ShotsDir;
+        options.Script = std::move(script);
+        options.SnapOut = snapOut;
+        if (options.ShotsDir && !MakeDirectories(*options.ShotsDir)) {
+            HoldMessage("km3: cannot make the folder " + *options.ShotsDir + " for the snapshot pictures: " +
+                        LastFileError());
+            EndProgram(0, 1);
+        }
+        return MakeWindowConsole(std::move(options));
+#else
+        HoldMessage("km3: this km3 was built without the window console; run it in a terminal (--terminal) "
+                    "or give a key script with --keys=FILE");
+        EndProgram(0, 1);
+#endif
+    }
+    case ConsoleKind::None: break;
+    }
+    HoldMessage("km3: standard input and output are not a terminal and there is no graphical display "
+                "(DISPLAY, WAYLAND_DISPLAY); run km3 in a terminal, on a desktop with --window, or give a key "
+                "script with --keys=FILE (see km3 --help)");
+    EndProgram(0, 1);
+}
+
+}  // namespace km3

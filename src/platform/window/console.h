@@ -1,0 +1,42 @@
+#pragma once
+// The window console: the PC's display in a window of its own (SDL2), in the PC's
+// fonts and colours, keys from the desktop's keyboard, the speaker's tone. A key
+// script may drive it instead of the keyboard (for demonstrations and tests): the
+// window is drawn all the same and every snapshot is also saved as a picture.
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/keyscript.h"
+
+namespace km3 {
+
+struct WindowOptions {
+    bool Mono = false;                      // the display is a monochrome adapter
+    int Scale = 0;                          // screen pixels a PC pixel at the start; 0: the largest that fits
+    std::optional<std::string> ShotsDir;    // where snap-N.png go
+    std::optional<std::vector<ScriptItem>> Script;
+    std::FILE* SnapOut = nullptr;           // the text snapshots of a script
+};
+
+// Opens the window; when there is no display to open it on, or the font cannot be
+// read, the program ends with status 1 and a held message.
+std::unique_ptr<Console> MakeWindowConsole(WindowOptions options);
+
+// The screen's 25 lines as UTF-8 text, trailing blanks dropped, for the clipboard.
+std::string ScreenText(const uint8_t* text);
+
+// Where a picture of the given size stands in a window of the given size: the
+// largest whole scale at which it fits (at least 1), centred.
+struct PicturePlace {
+    int Scale = 1;
+    int X = 0;
+    int Y = 0;
+};
+PicturePlace PlacePicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
+
+}

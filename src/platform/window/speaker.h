@@ -1,0 +1,31 @@
+#pragma once
+// The PC speaker's beep through SDL audio: a square wave for the beep's 100 ms,
+// queued so that the program never waits on it. Where there is no audio device the
+// speaker is silent, never an error.
+
+#include <cstdint>
+
+namespace km3 {
+
+class Speaker {
+public:
+    Speaker() = default;
+    Speaker(const Speaker&) = delete;
+    Speaker& operator=(const Speaker&) = delete;
+    ~Speaker() { Close(); }
+    void Beep();
+    // The device given back; a later beep opens it again.
+    void Close();
+
+private:
+    bool Tried = false;       // the device was looked for
+    uint32_t Device = 0;      // 0 when there is none
+    int Rate = 0;
+};
+
+// The samples of one beep at rate: a square wave of about 800 Hz for 100 ms.
+void BeepSamples(int rate, int16_t* out, int count);
+constexpr int BeepHertz = 800;
+constexpr int BeepMs = 100;
+
+}
