@@ -189,23 +189,28 @@ PixelRect Renderer::Render(const VideoView& view, const GlyphSet& glyphs, BlinkP
         changed = PixelRect{0, 0, width, height};
     }
     if (text) {
-        bool cursorMoved = full || view.CursorCol != CursorCol || view.CursorRow != CursorRow ||
-                           view.CursorShape != CursorShape || phases.CursorShown != Phases.CursorShown;
+        bool cursorShown = phases.CursorShown && !CursorHidden(view.CursorShape);
+        bool cursorMoved = full || cursorShown != CursorDrawn ||
+                           (cursorShown && (view.CursorCol != CursorCol || view.CursorRow != CursorRow ||
+                                            view.CursorShape != CursorShape));
+        bool cursorWasDrawn = !full && CursorDrawn;
+        CursorDrawn = cursorShown;
         bool blinkTurned = phases.CharactersShown != Phases.CharactersShown;
         int cellWidth = CellWidthOf(view.Mode);
         int cellHeight = CellHeightOf(view.Mode);
         for (int row = 1; row <= ScreenRows; ++row) {
             size_t rowStart = static_cast<size_t>((row - 1) * ScreenCols * 2);
             bool rowSame = !full && std::memcmp(view.Text + rowStart, Text.data() + rowStart, ScreenCols * 2) == 0;
-            bool rowHasCursor = cursorMoved && (row == view.CursorRow || row == CursorRow);
+            bool rowHasCursor = cursorMoved && ((cursorShown && row == view.CursorRow) ||
+                                                (cursorWasDrawn && row == CursorRow));
             if (rowSame && !blinkTurned && !rowHasCursor)
                 continue;
             for (int col = 1; col <= ScreenCols; ++col) {
                 size_t at = rowStart + static_cast<size_t>((col - 1) * 2);
                 bool same = !full && view.Text[at] == Text[at] && view.Text[at + 1] == Text[at + 1];
                 bool blinks = blinkTurned && (view.Text[at + 1] & 0x80) != 0;
-                bool cursorCell = cursorMoved && ((col == view.CursorCol && row == view.CursorRow) ||
-                                                  (col == CursorCol && row == CursorRow));
+                bool cursorCell = cursorMoved && ((cursorShown && col == view.CursorCol && row == view.CursorRow) ||
+                                                  (cursorWasDrawn && col == CursorCol && row == CursorRow));
                 if (same && !blinks && !cursorCell)
                     continue;
                 DrawCell(view, glyphs, phases, col, row, out);

@@ -103,6 +103,7 @@ private:
     int CursorCol = 0;
     int CursorRow = 0;
     uint16_t CursorShape = 0;
+    bool CursorDrawn = false;
     std::array<uint8_t, ScreenBytes> Text{};
     std::array<uint8_t, GraphicsBytes> Graphics{};
 };
