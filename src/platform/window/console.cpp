@@ -195,6 +195,7 @@ private:
     void Draw(PixelRect changed, bool everything);
     void Pump();
     void TakeKey(const SDL_KeyboardEvent& event);
+    void ToggleFullScreen();
     void Sleep(const VideoView& view, int limitMs);
     void SaveShot(int number, const VideoView& view);
     void SetIcon(const VideoView& view);
@@ -207,6 +208,8 @@ private:
     SDL_Surface* Scaled = nullptr;        // the window's picture, in the frame's pixel format
     bool SurfaceStale = true;             // the window's surface must be fetched again
     bool Fullscreen = false;
+    bool Unmanaged = false;               // full screen made by hand: no window manager
+    SDL_Rect Windowed{};                  // the window's place before that
     bool CloseAsked = false;
     bool Finished = false;
     bool IconSet = false;
@@ -389,15 +392,44 @@ void WindowConsole::TakeKey(const SDL_KeyboardEvent& event) {
     LastKeyTaken = mapped.Taken;
     KeyPressed = true;
     if (mapped.Action == WindowAction::ToggleFullScreen) {
-        Fullscreen = !Fullscreen;
-        SDL_SetWindowFullscreen(Window, Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        SurfaceStale = true;
+        ToggleFullScreen();
     } else if (mapped.Action == WindowAction::CopyScreen) {
         // The text modes' characters; the two-colour picture has none.
         if (IsTextMode(GetVideoMode()))
             SDL_SetClipboardText(ScreenText(ScreenMemory()).c_str());
     } else if (mapped.Pressed && !Player && Keys.size() < KeyBufferSize) {
         Keys.push_back(*mapped.Pressed);
+    }
+}
+
+// A desktop's window manager makes a window full-screen when asked. Where none runs
+// (its frame round the window is missing), the window is made to cover the display
+// itself, without a frame, and given back its place afterwards.
+void WindowConsole::ToggleFullScreen() {
+    Fullscreen = !Fullscreen;
+    SurfaceStale = true;
+    if (Fullscreen) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowBordersSize(Window, &top, &left, &bottom, &right);
+        Unmanaged = top == 0 && left == 0 && bottom == 0 && right == 0;
+        SDL_Rect display{};
+        if (Unmanaged && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(Window)), &display) == 0) {
+            SDL_GetWindowPosition(Window, &Windowed.x, &Windowed.y);
+            SDL_GetWindowSize(Window, &Windowed.w, &Windowed.h);
+            SDL_SetWindowBordered(Window, SDL_FALSE);
+            SDL_SetWindowPosition(Window, display.x, display.y);
+            SDL_SetWindowSize(Window, display.w, display.h);
+            SDL_RaiseWindow(Window);
+        } else {
+            Unmanaged = false;
+            SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+    } else if (Unmanaged) {
+        SDL_SetWindowSize(Window, Windowed.w, Windowed.h);
+        SDL_SetWindowPosition(Window, Windowed.x, Windowed.y);
+        SDL_SetWindowBordered(Window, SDL_TRUE);
+    } else {
+        SDL_SetWindowFullscreen(Window, 0);
     }
 }
 
