@@ -4,3 +4,25 @@ install(TARGETS km3 km3tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/doc/km3.1 ${CMAKE_SOURCE_DIR}/doc/km3tool.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/KM3.DAT DESTINATION ${CMAKE_INSTALL_DATADIR}/km3)
+
+# The window console's desktop entry, which starts km3 in a window on the installed
+# sample catalogue, and its icon. The entry names the installed paths, so it is
+# written when installing, into the prefix given then.
+if(KM3_WINDOW)
+    install(FILES ${CMAKE_BINARY_DIR}/km3.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
+    install(CODE "
+        set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
+        set(entry \"\$ENV{DESTDIR}\${prefix}/${CMAKE_INSTALL_DATADIR}/applications/km3.desktop\")
+        message(STATUS \"Installing: \${entry}\")
+        file(WRITE \"\${entry}\" \"[Desktop Entry]
+Type=Application
+Name=km3
+GenericName=Product Catalogue
+Comment=The product catalogue of its data disk, in the PC's own display
+Exec=\${prefix}/${CMAKE_INSTALL_BINDIR}/km3 --window --data=\${prefix}/${CMAKE_INSTALL_DATADIR}/km3
+Icon=km3
+Terminal=false
+Categories=Office;Viewer;
+\")
+    ")
+endif()

@@ -236,6 +236,9 @@ WindowConsole::WindowConsole(WindowOptions options) : Options(std::move(options)
     Waker.Block();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The window's surface as the display system's own picture, not a graphics card's
+    // texture: the pixels stay exact and no graphics driver is started.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         HoldMessage(std::string("km3: cannot open a window: ") + SDL_GetError());
         Waker.Stop();
