@@ -20,6 +20,10 @@
 #include "platform/machine.h"
 #include "platform/terminal/terminfo.h"
 #include "platform/terminal/update.h"
+#if KM3_WINDOW
+#include "platform/window/font.h"
+#include "platform/window/render.h"
+#endif
 #include "platform/settings.h"
 #include "screen/colors.h"
 #include "screen/savestack.h"
@@ -37,7 +41,9 @@
 #include <term.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -407,6 +413,58 @@ void FamilyListKey(benchmark::State& state) {
     });
 }
 BENCHMARK(FamilyListKey)->Name("Key/FamilyList")->Unit(benchmark::kMicrosecond);
+
+#if KM3_WINDOW
+// ---- The window's pictures ----
+
+// The main menu as the program draws it, in the PC font.
+struct WindowScreen {
+    std::array<uint8_t, ScreenBytes> Text{};
+    VideoView View;
+    LoadedFont Font = LoadFont(DefaultFontPath(3), 8, 16);
+    WindowScreen() {
+        LoadCatalogue();
+        ShowBackground();
+        BuildMenu(Menu(MenuId::Main));
+        DrawMenu(Menu(MenuId::Main));
+        std::memcpy(Text.data(), ScreenMemory(), ScreenBytes);
+        View.Text = Text.data();
+        View.CursorShape = 0x2607;
+    }
+};
+
+void WindowFullFrame(benchmark::State& state) {
+    WindowScreen screen;
+    Renderer renderer;
+    Picture picture;
+    for (auto _ : state) {
+        renderer.Forget();
+        benchmark::DoNotOptimize(renderer.Render(screen.View, screen.Font.Glyphs, BlinkPhases{}, picture));
+    }
+}
+BENCHMARK(WindowFullFrame)->Name("WindowRender/FullFrame")->Unit(benchmark::kMicrosecond);
+
+// The highlight moves from the first item to the second and back: the cells of two
+// rows change their attributes.
+void WindowHighlightMove(benchmark::State& state) {
+    WindowScreen screen;
+    MenuRec& menu = Menu(MenuId::Main);
+    std::array<uint8_t, ScreenBytes> first = screen.Text;
+    MoveDown(menu);
+    std::array<uint8_t, ScreenBytes> second{};
+    std::memcpy(second.data(), ScreenMemory(), ScreenBytes);
+    Renderer renderer;
+    Picture picture;
+    renderer.Render(screen.View, screen.Font.Glyphs, BlinkPhases{}, picture);
+    bool atSecond = false;
+    for (auto _ : state) {
+        atSecond = !atSecond;
+        screen.Text = atSecond ? second : first;
+        benchmark::DoNotOptimize(renderer.Render(screen.View, screen.Font.Glyphs, BlinkPhases{}, picture));
+    }
+}
+BENCHMARK(WindowHighlightMove)->Name("WindowRender/HighlightMove")->Unit(benchmark::kMicrosecond);
+#endif
 
 }  // namespace
 }  // namespace km3
