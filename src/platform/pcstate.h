@@ -31,5 +31,7 @@ void ClearKeyboard();
 // Printer destinations, set up by StartPlatform.
 void StartPrinter(const std::string& destination);
 void StopPrinter();
+// What went wrong with the printouts, on standard error; once the terminal is back.
+void WritePrinterReport();
 
 }

@@ -330,6 +330,7 @@ void StopPlatform(const ProgramEnd& end) {
         std::fprintf(stderr, "%s\n", text.c_str());
     }
     Held.clear();
+    WritePrinterReport();
 }
 
 }  // namespace km3

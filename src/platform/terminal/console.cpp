@@ -305,11 +305,13 @@ void TerminalConsole::SendOut(const std::string& out) {
     size_t done = 0;
     while (done < out.size()) {
         ssize_t put = write(TerminalFd, out.data() + done, out.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
+        if (put > 0)
+            done += static_cast<size_t>(put);
+        else if (put == 0 || errno != EINTR)
             break;
-        done += static_cast<size_t>(put);
+        // A terminal that takes nothing does not keep a signal from ending the program.
+        if (done < out.size() && PendingSignal() != 0)
+            break;
     }
 }
 
