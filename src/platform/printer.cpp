@@ -59,19 +59,20 @@ int FileFd = -1;               // the FILE destination, open while a printout ru
 
 struct Trouble {
     std::string Reason;        // one line, or a line and what the spooler said
+    bool Failed = true;        // false: the spooler took the printouts, and said this
     int Printouts = 0;
 };
 std::vector<Trouble> Troubles; // each reason once, in the order they came
 std::string Refusal;           // why the last byte of this printout was not taken
 int Unfinished = 0;            // jobs the spooler had not finished when the program ended
 
-void NoteFailedPrintout(const std::string& reason) {
+void NoteTrouble(const std::string& reason, bool failed = true) {
     for (auto& trouble : Troubles)
-        if (trouble.Reason == reason) {
+        if (trouble.Reason == reason && trouble.Failed == failed) {
             ++trouble.Printouts;
             return;
         }
-    Troubles.push_back(Trouble{reason, 1});
+    Troubles.push_back(Trouble{reason, failed, 1});
 }
 
 std::string SystemReason(int error) { return std::strerror(error); }
@@ -101,10 +102,11 @@ std::string AppendToFile(uint8_t byte) {
     if (put == 1)
         return "";
     int error = put < 0 ? errno : EIO;
-    // Whatever comes next opens the destination again.
-    CloseFileDestination();
+    // A destination that is only busy stays open (a FIFO's reader must not see an
+    // end); after a fault, whatever comes next opens it again.
     if (error == EAGAIN || error == EWOULDBLOCK)
         return "the destination takes no more bytes now";
+    CloseFileDestination();
     return SystemReason(error);
 }
 
@@ -182,7 +184,13 @@ std::string Said(int fd) {
     return PrintableLines(said);
 }
 
-// Why an ended run failed, empty when it did not; what it said goes with the reason.
+bool TookTheJob(const SpoolerRun& run) {
+    int status = static_cast<int>(run.Status);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Why an ended run failed, with what it said; for a run that took its job, what it
+// said, if anything.
 std::string EndedRunFault(const SpoolerRun& run) {
     int status = static_cast<int>(run.Status);
     std::string said = Said(run.ErrorFd);
@@ -193,7 +201,7 @@ std::string EndedRunFault(const SpoolerRun& run) {
         reason = "lp was ended by signal " + std::to_string(WTERMSIG(status));
     if (said.empty())
         return reason;
-    return (reason.empty() ? std::string("lp took the job") : reason) + "; lp said:\n" + said;
+    return reason.empty() ? "lp said:\n" + said : reason + "; lp said:\n" + said;
 }
 
 void FreeRun(SpoolerRun& run) {
@@ -209,9 +217,8 @@ void TakeEndedRuns() {
     CollectEnds();
     for (auto& run : Runs)
         if (run.Pid > 0 && run.Ended != 0) {
-            std::string fault = EndedRunFault(run);
-            if (!fault.empty())
-                NoteFailedPrintout(fault);
+            if (std::string fault = EndedRunFault(run); !fault.empty())
+                NoteTrouble(fault, !TookTheJob(run));
             FreeRun(run);
         }
 }
@@ -326,22 +333,20 @@ std::string HandToSpooler(const std::string& job, bool signalsEnd) {
     if (run->Ended == 0)
         return "";   // the job goes on without the program; its end is collected later
     std::string fault = EndedRunFault(*run);
-    int status = static_cast<int>(run->Status);
-    bool took = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    bool took = TookTheJob(*run);
     FreeRun(*run);
-    if (took) {
-        if (!fault.empty())
-            NoteFailedPrintout(fault);   // it took the job but had something to say
-        return "";
-    }
-    return fault;
+    if (!took)
+        return fault;
+    if (!fault.empty())
+        NoteTrouble(fault, false);
+    return "";
 }
 
 void EndPrintout(bool signalsEnd) {
     // A printout whose last byte was refused failed; what the spooler refused is not
     // handed to it once more.
     if (!Refusal.empty()) {
-        NoteFailedPrintout(Refusal);
+        NoteTrouble(Refusal);
         Refusal.clear();
         PendingJob.clear();
     }
@@ -349,7 +354,7 @@ void EndPrintout(bool signalsEnd) {
         std::string job;
         job.swap(PendingJob);
         if (std::string why = HandToSpooler(job, signalsEnd); !why.empty())
-            NoteFailedPrintout(why);
+            NoteTrouble(why);
     }
     PendingJob.clear();
     CloseFileDestination();
@@ -400,8 +405,8 @@ void StopPrinter() {
 
 void WritePrinterReport() {
     for (const auto& trouble : Troubles)
-        std::fprintf(stderr, "km3: printer %s: %d printout%s failed: %s\n", Given.c_str(), trouble.Printouts,
-                     trouble.Printouts == 1 ? "" : "s", trouble.Reason.c_str());
+        std::fprintf(stderr, "km3: printer %s: %d printout%s %s: %s\n", Given.c_str(), trouble.Printouts,
+                     trouble.Printouts == 1 ? "" : "s", trouble.Failed ? "failed" : "printed", trouble.Reason.c_str());
     if (Unfinished > 0)
         std::fprintf(stderr, "km3: printer %s: lp had not finished %d printout%s when km3 ended\n", Given.c_str(),
                      Unfinished, Unfinished == 1 ? "" : "s");

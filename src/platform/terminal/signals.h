@@ -11,7 +11,7 @@
 // went to sleep cannot change unseen between the look and the sleep. The program's
 // own signals (SIGINT, SIGTERM, SIGHUP) are never held back across a call that can
 // wait: their handler only notes them, at any time, and the program ends at its next
-// wait; they are held only between the console's last look at them and its sleep.
+// wait; the sleep holds them only from its own last look at them until it sleeps.
 
 #include <chrono>
 #include <optional>
