@@ -102,18 +102,4 @@ std::vector<std::string> ParseSourceText(std::string_view text, std::string_view
     return records;
 }
 
-std::string FormatSourceLine(std::string_view text) {
-    std::string line;
-    for (char c : text) {
-        auto code = static_cast<uint8_t>(c);
-        if (code < 32 || code == 255)
-            line += "{" + std::to_string(code) + "}";
-        else if (code == '{')
-            line += "{{";
-        else
-            AppendUtf8(line, Cp437ToUnicode(code));
-    }
-    return line;
-}
-
 }   // namespace km3
