@@ -3,6 +3,7 @@
 #include "archivefile.h"
 #include "km3tool.h"
 #include "logocodec.h"
+#include "platform/cp437.h"
 #include "sourcetext.h"
 #include "wordcoder.h"
 
@@ -106,8 +107,14 @@ std::string Counted(size_t count, std::string_view what) {
     return std::to_string(count) + " " + std::string(what) + (count == 1 ? "" : "s");
 }
 
+// Record bytes in a line: escaped as the source form writes them, and cut, so that
+// no control byte reaches the terminal and no damaged text fills the screen.
+std::string Shown(std::string_view text) {
+    return QuotedBytes(text);
+}
+
 std::string Quoted(std::string_view text) {
-    return "\"" + FormatSourceLine(text) + "\"";
+    return "\"" + Shown(text) + "\"";
 }
 
 std::string Trimmed(std::string_view text) {
@@ -598,7 +605,7 @@ void CheckCategories(Checker& c, const Table& table) {
         if (rows.size() > ListRowLimit)
             Report(c, DataFile::DeviceTable, rows[ListRowLimit].Record,
                    "line " + std::to_string(ListRowLimit + 1) + " of category " + std::to_string(category) +
-                       " (" + Text(c, Msg::CategoryName(category), DataFile::Messages) +
+                       " (" + Shown(Text(c, Msg::CategoryName(category), DataFile::Messages)) +
                        "); a device list holds at most " + std::to_string(ListRowLimit));
         CheckListPages(c, table, category, rows);
     }
@@ -734,11 +741,11 @@ void CheckRun(Checker& c, const Device& device, RelatedState& state) {
     for (int r : device.Records)
         if (r > last)
             Report(c, DataFile::DeviceTable, r,
-                   "a line of " + device.Name + " that does not follow its other lines (" + span +
+                   "a line of " + Shown(device.Name) + " that does not follow its other lines (" + span +
                        "): the related solutions never reach it");
     if (run.Length > run.Items)
         Report(c, DataFile::DeviceTable, first,
-               std::to_string(run.Length) + " lines in a row hold " + device.Name + " (" + span +
+               std::to_string(run.Length) + " lines in a row hold " + Shown(device.Name) + " (" + span +
                    "); the related-solutions menu holds at most " + std::to_string(MenuItemLimit));
     for (int r = first; r < first + run.Items; ++r)
         CheckRelatedPage(c, state, r, device.Name);
@@ -752,16 +759,16 @@ void CheckOverview(Checker& c, const Device& device, std::set<std::pair<int, int
     if (entry == 0) {
         if (FirstHolding(c, DataFile::Devices, device.Name) == 0)
             Report(c, DataFile::DeviceTable, recordNo,
-                   "device " + device.Name + " has no entry in " + Member(c, DataFile::Devices));
+                   "device " + Shown(device.Name) + " has no entry in " + Member(c, DataFile::Devices));
         else
             Report(c, DataFile::DeviceTable, recordNo,
-                   "device " + device.Name + " has no overview: no record of " +
+                   "device " + Shown(device.Name) + " has no overview: no record of " +
                        Member(c, DataFile::Devices) + " begins with its name");
         return;
     }
     if (!Loaded(c, DataFile::Markers))
         return;
-    std::string of = "the overview of " + device.Name;
+    std::string of = "the overview of " + Shown(device.Name);
     if (entry > Count(c, DataFile::Markers)) {
         Report(c, DataFile::Markers, 0,
                "no record " + std::to_string(entry) + " for " + of + " (" + Member(c, DataFile::Devices) +
@@ -809,7 +816,7 @@ void CheckLiterature(Checker& c, const Device& device, std::set<int>& checked) {
     const std::string& record = Text(c, entry, DataFile::LiteratureXref);
     if (!BeginsWith(record, device.Name)) {
         Report(c, DataFile::LiteratureXref, entry,
-               "the first record holding " + device.Name +
+               "the first record holding " + Shown(device.Name) +
                    " does not begin with it, so its list is read from the wrong place");
         return;
     }
@@ -822,7 +829,7 @@ void CheckLiterature(Checker& c, const Device& device, std::set<int>& checked) {
     items.push_back(list);
     if (items.size() > LiteratureLimit)
         Report(c, DataFile::LiteratureXref, entry,
-               std::to_string(items.size()) + " literature items for " + device.Name +
+               std::to_string(items.size()) + " literature items for " + Shown(device.Name) +
                    "; the literature page holds at most " + std::to_string(LiteratureLimit));
     for (const std::string& item : items) {
         // An empty item (a comma at the end) is an empty line on the page.
@@ -852,7 +859,7 @@ void CheckLiterature(Checker& c, const Device& device, std::set<int>& checked) {
         size_t width = item == "Note:" ? Visible(title) : Visible(item) + 2 + Visible(title);
         if (width > PageTextWidth)
             ReportOnce(c, DataFile::LiteratureList, found,
-                       "the literature line of " + item + " takes " + std::to_string(width) +
+                       "the literature line of " + Shown(item) + " takes " + std::to_string(width) +
                            " visible characters; a page line shows at most " + std::to_string(PageTextWidth));
     }
 }
@@ -934,7 +941,7 @@ void CheckFamilies(Checker& c, std::set<int>& seenMessages) {
             const std::string& text = Text(c, messageNo, DataFile::Messages);
             if (text.empty() || !FamilyDocumentOf(c, text))
                 Report(c, DataFile::Devices, m,
-                       "list element " + element + " names message " + std::to_string(messageNo) + " (" +
+                       "list element " + Shown(element) + " names message " + std::to_string(messageNo) + " (" +
                            Quoted(text) + "), which is no family document");
             else
                 CheckMenuText(c, messageNo, "an item of the family menu", seenMessages);
@@ -1051,14 +1058,14 @@ int RunCheck(const std::string& archivePath, std::ostream& out) {
     std::vector<std::string> problems;
     try {
         std::vector<uint8_t> archive = ReadWholeFile(archivePath);
-        problems = CheckCatalog({archive.data(), archive.size()}, archivePath);
+        problems = CheckCatalog({archive.data(), archive.size()}, ShownPath(archivePath));
     } catch (const ToolFailure& failure) {
         problems.push_back(failure.Text);
     }
     for (const std::string& line : problems)
         out << line << "\n";
     if (problems.empty())
-        out << archivePath << ": no problems found\n";
+        out << ShownPath(archivePath) << ": no problems found\n";
     return problems.empty() ? 0 : 1;
 }
 

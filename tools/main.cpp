@@ -6,7 +6,12 @@
 #include "km3tool.h"
 #include "verbs.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -114,10 +119,39 @@ int RunVerb(const std::vector<std::string>& args) {
     return 0;
 }
 
-}   // namespace
+// Mended: a standard stream that is closed at start is held open on /dev/null, so
+// that no file the verb opens can take its number and receive its lines; the
+// standard output is then known to be unwritable.
+bool HoldStandardStreams() {
+    bool outputOpen = true;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        int held = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+        if (fd == 1)
+            outputOpen = false;
+    }
+    return outputOpen;
+}
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+// Mended: what the verb wrote must have reached the standard output whole; when it
+// did not (a full disk, a closed output), that is a fault, not a success.
+int Finished(int status, bool outputOpen) {
+    errno = 0;
+    std::cout.flush();
+    if (outputOpen && std::cout.good())
+        return status;
+    int error = outputOpen ? errno : EBADF;
+    std::cerr << "km3tool: cannot write the standard output"
+              << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+    return 1;
+}
+
+int RunTool(const std::vector<std::string>& args) {
     try {
         if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
             WriteHelp(std::cout);
@@ -146,4 +180,14 @@ int main(int argc, char** argv) {
         std::cerr << "km3tool: " << error.what() << "\n";
         return 1;
     }
+}
+
+}   // namespace
+
+int main(int argc, char** argv) {
+    bool outputOpen = HoldStandardStreams();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    int status = RunTool(args);
+    // A usage fault keeps its status; its help went to the standard error.
+    return status == 2 ? status : Finished(status, outputOpen);
 }
