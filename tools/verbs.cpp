@@ -194,20 +194,29 @@ std::vector<MemberFile> MakeCatalogMembers(const CatalogSources& sources, std::o
     }
     std::stable_sort(members.begin(), members.end(),
                      [](const MemberFile& a, const MemberFile& b) { return ComesBefore(a.Name, b.Name); });
-
-    std::string missing;
-    for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo)
-        if (fileNo != DataFile::Dictionary && !claimed.count(UpperName(DataFileNames[fileNo])))
-            missing += (missing.empty() ? "" : ", ") + std::string(DataFileNames[fileNo]);
-    if (!missing.empty())
-        Warn(err, "warning: no source for " + missing + "; the program stops at start-up without them");
     return members;
+}
+
+std::string MissingDataFiles(const std::vector<MemberFile>& members) {
+    std::string missing;
+    for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo) {
+        std::string name = UpperName(DataFileNames[fileNo]);
+        if (std::none_of(members.begin(), members.end(), [&](const MemberFile& m) { return m.Name == name; }))
+            missing += (missing.empty() ? "" : ", ") + std::string(DataFileNames[fileNo]);
+    }
+    return missing;
 }
 
 void BuildCatalog(const std::string& srcDir, const std::string& outPath, std::ostream& out,
                   std::ostream& err) {
     CatalogSources sources = ReadCatalogSources(srcDir, err);
     std::vector<MemberFile> members = MakeCatalogMembers(sources, out, err);
+    // Mended: an archive without every data file only ever stops the program at
+    // start-up; it is refused, and nothing is written.
+    std::string missing = MissingDataFiles(members);
+    if (!missing.empty())
+        ToolFail(ShownPath(srcDir) + ": no source for " + missing +
+                 "; the program stops at start-up without them, so nothing is written");
     std::vector<uint8_t> archive = PackArchive(ArchiveHeaderText, members);
 
     WriteWholeFile(outPath, Bytes(archive));
