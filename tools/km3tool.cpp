@@ -78,13 +78,13 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
+void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, std::string_view shown) {
     // Mended: an output replaces only a regular file (or the one a symlink leads to),
     // through a temporary file and a rename; a device, FIFO or directory is refused.
     std::string reason =
         WriteOutputFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (!reason.empty())
-        ToolFail(ShownPath(path) + ": cannot write: " + reason);
+        ToolFail((shown.empty() ? ShownPath(path) : std::string(shown)) + ": cannot write: " + reason);
 }
 
 }   // namespace km3

@@ -72,6 +72,7 @@ std::string ShownPath(std::string_view path);
 // written through WriteOutputFile (platform/outfile.h): a temporary file beside it
 // and a rename, so a failure leaves the old file as it was.
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
+// shown names the file in the message when the path is not fit to be shown whole.
+void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, std::string_view shown = {});
 
 }

@@ -260,7 +260,8 @@ void ExtractArchive(const std::string& archivePath, const std::string& dir, std:
         if (!added)
             Warn(err,
                  which + ": warning: replaces member " + std::to_string(at->second) + " of the same name");
-        WriteWholeFile((fs::path(dir) / entry.Name).string(), MemberData(Bytes(archive), entry));
+        WriteWholeFile((fs::path(dir) / entry.Name).string(), MemberData(Bytes(archive), entry),
+                       ShownPath(dir) + "/" + QuotedBytes(entry.Name));
     }
     out << ShownPath(dir) << ": " << written.size() << " files written\n";
 }
