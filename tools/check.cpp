@@ -9,12 +9,14 @@
 
 #include "catalog/documents.h"
 #include "catalog/logocodes.h"
+#include "catalog/memory.h"
 #include "catalog/menutable.h"
 #include "catalog/pagetext.h"
 #include "catalog/related.h"
 #include "catalog/specs.h"
 #include "catalog/table.h"
 #include "catalog/wordcodes.h"
+#include "platform/settings.h"
 
 #include <algorithm>
 #include <array>
@@ -49,6 +51,9 @@ struct Checker {
     std::vector<std::string> Lines;
     std::array<LoadedFile, LoadedDataFiles + 1> Files;
     std::set<std::string> Reported;   // lines of ReportOnce, for records met on several pages
+    LoadedSizes Sizes;                // what start-up takes, once every file loads
+    bool SizesKnown = false;
+    int64_t LargestPage = 0;          // the memory of the largest page the screens make
 };
 
 // The device table: its columns, from the first heading row, and its rows.
@@ -62,6 +67,7 @@ struct Table {
 struct Page {
     PageShape Shape;
     size_t Width = 0;   // of the widest line
+    std::vector<std::string> Lines;
 };
 
 // ---------------------------------------------------------------- helpers
@@ -242,6 +248,8 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
         try {
             file.Codes = UnpackDataFile(*bytes, file.Member + ": damaged");
             file.Loaded = true;
+            c.Sizes.FileBytes[static_cast<size_t>(fileNo)] = static_cast<int64_t>(bytes->size());
+            c.Sizes.Counts[static_cast<size_t>(fileNo)] = static_cast<int64_t>(file.Codes.size());
         } catch (const ToolFailure& failure) {
             c.Lines.push_back(failure.Text);
         }
@@ -254,6 +262,8 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
         try {
             words = UnpackDictionary(*dictionary, std::string(DictionaryMember) + ": damaged");
             haveWords = true;
+            c.Sizes.FileBytes[DataFile::Dictionary] = static_cast<int64_t>(dictionary->size());
+            c.Sizes.Counts[DataFile::Dictionary] = static_cast<int64_t>(words.size());
         } catch (const ToolFailure& failure) {
             c.Lines.push_back(failure.Text);
         }
@@ -275,6 +285,18 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
             file.Records.push_back(ExpandReadable(file.Codes[r], words));
         }
     }
+    // What start-up takes, when it gets that far: every data file and the logo.
+    int logoNo = OpenedMember(directory, LogoMember);
+    c.SizesKnown = haveWords && logoNo != 0;
+    for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo)
+        c.SizesKnown = c.SizesKnown && (fileNo == DataFile::Dictionary || Loaded(c, fileNo));
+    if (c.SizesKnown) {
+        c.Sizes.DirectoryBytes = DirectoryEntryMemory * static_cast<int64_t>(directory.Entries.size());
+        // The logo's size is read as a 16-bit number.
+        c.Sizes.LogoBytes = static_cast<uint16_t>(directory.Entries[static_cast<size_t>(logoNo - 1)].Size);
+        for (const std::string& line : c.Files[DataFile::DeviceTable].Records)
+            c.Sizes.DeviceLineLengths.push_back(static_cast<int64_t>(line.size()));
+    }
     if (Loaded(c, DataFile::DeviceTable) && Count(c, DataFile::DeviceTable) > Limit::DeviceLines)
         Report(c, DataFile::DeviceTable, 0,
                std::to_string(Count(c, DataFile::DeviceTable)) +
@@ -292,6 +314,8 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
 // the width of every line it puts there. True when an end marker ended it.
 bool AppendDocument(Checker& c, Page& page, int fileNo, int after, int headingLines) {
     DocumentLines document = LayOutDocument(Records(c, fileNo), after, headingLines, page.Shape);
+    page.Lines.insert(page.Lines.end(), document.Texts.begin(), document.Texts.end());
+    c.LargestPage = std::max(c.LargestPage, PageNeed(page.Lines));
     for (size_t i = 0; i < document.Texts.size(); ++i) {
         size_t width = Visible(document.Texts[i]);
         page.Width = std::max(page.Width, width);
@@ -949,6 +973,36 @@ void CheckFamilies(Checker& c, std::set<int>& seenMessages) {
     }
 }
 
+// ---------------------------------------------------------------- memory
+
+// Room for this many saved screens besides the largest page: more than the screens
+// ever nest (a menu, a list, a device page, its sub-page, the printer's boxes).
+constexpr int64_t RunningScreens = 8;
+
+std::optional<CatalogMemory> MemoryOf(const Checker& c) {
+    if (!c.SizesKnown)
+        return std::nullopt;
+    CatalogMemory memory{StartUpNeed(c.Sizes), c.LargestPage, 0};
+    int64_t running = memory.StartUp.Resident + memory.LargestPage +
+                      RunningScreens * (MemoryRule::SavedScreenEntry + MemoryRule::SavedScreenCopy);
+    memory.Need = std::max(memory.StartUp.Peak, running);
+    return memory;
+}
+
+// Mended: a catalogue that needs more memory than the default budget is reported
+// with what it needs and the --memory that serves it, instead of passing as clean.
+void CheckMemory(Checker& c, std::string_view archiveName) {
+    std::optional<CatalogMemory> memory = MemoryOf(c);
+    if (!memory || memory->Need <= DefaultMemory)
+        return;
+    constexpr int64_t Step = 10000;
+    int64_t works = (memory->Need + Step - 1) / Step * Step;
+    c.Lines.push_back(std::string(archiveName) + ": the catalogue needs " + std::to_string(memory->Need) +
+                      " bytes of memory (" + std::to_string(memory->StartUp.Peak) + " to start), more than the " +
+                      "program's default budget of " + std::to_string(DefaultMemory) +
+                      ": start km3 with --memory=" + std::to_string(works));
+}
+
 // ---------------------------------------------------------------- request form and logo
 
 void CheckRequestForm(Checker& c) {
@@ -1024,9 +1078,8 @@ void CheckLogo(Checker& c, std::span<const uint8_t> archive, std::string_view ar
         c.Lines.push_back(name + ": the picture is all dark");
 }
 
-}   // namespace
-
-std::vector<std::string> CheckCatalog(std::span<const uint8_t> archive, std::string_view archiveName) {
+// Every check, in the order the lines come.
+Checker CheckAll(std::span<const uint8_t> archive, std::string_view archiveName) {
     Checker c;
     LoadMembers(c, archive, archiveName);
     std::set<int> seenMessages;
@@ -1041,7 +1094,18 @@ std::vector<std::string> CheckCatalog(std::span<const uint8_t> archive, std::str
     CheckDocuments(c);
     CheckRequestForm(c);
     CheckLogo(c, archive, archiveName);
-    return c.Lines;
+    CheckMemory(c, archiveName);
+    return c;
+}
+
+}   // namespace
+
+std::vector<std::string> CheckCatalog(std::span<const uint8_t> archive, std::string_view archiveName) {
+    return CheckAll(archive, archiveName).Lines;
+}
+
+std::optional<CatalogMemory> CheckedMemory(std::span<const uint8_t> archive, std::string_view archiveName) {
+    return MemoryOf(CheckAll(archive, archiveName));
 }
 
 std::vector<std::vector<std::string>> CheckedRecords(std::span<const uint8_t> archive,

@@ -180,6 +180,14 @@ std::vector<uint8_t> HugeDataFile() {
 }
 
 const FaultCase FaultCases[] = {
+    {"more memory than the default budget", {},
+     [](auto& m) {
+         // Bytes after a data file's last record are loaded with it, and never read.
+         for (const char* name : {"NAD.PRO", "NASO.PRO", "ZEL55.PRO", "VANTOR.PRO", "BBS.PRO", "BREL.PRO",
+                                  "MIVO.PRO", "SARDEL.PRO"})
+             MemberNamed(m, name).Data.resize(60000);
+     },
+     "more than the program's default budget of 480000: start km3 with --memory=530000"},
     {"missing data file", {{"SUBSCRIP.PRO", std::nullopt}}, {},
      "SUBSCRIP.PRO: missing: the program stops at start-up"},
     {"cut data file", {}, [](auto& m) { MemberNamed(m, "KMDAT3.PRO").Data.resize(40); },
