@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -61,6 +62,13 @@ void AppendWord(std::vector<uint8_t>& out, uint16_t value) {
 
 std::string ShownPath(std::string_view path) {
     return QuotedUtf8(path, MaxShownPath);
+}
+
+void CreateDirectory(const std::string& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error)
+        ToolFail(ShownPath(dir) + ": cannot create the directory: " + error.message());
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {

@@ -68,6 +68,9 @@ void AppendWord(std::vector<uint8_t>& out, uint16_t value);
 constexpr size_t MaxShownPath = 200;
 std::string ShownPath(std::string_view path);
 
+// The folder and those above it, made where missing; fails naming the path.
+void CreateDirectory(const std::string& dir);
+
 // Files as whole byte strings; both fail with a message naming the path. A file is
 // written through WriteOutputFile (platform/outfile.h): a temporary file beside it
 // and a rename, so a failure leaves the old file as it was.

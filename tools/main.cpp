@@ -34,7 +34,8 @@ const VerbRec Verbs[] = {
      "Word-codes every SRC_DIR/<Name>.txt into its data file with one shared dictionary\n"
      "PT3.BIG, compresses SRC_DIR/Kelmarn.pbm (or Kelmarn.png) into KELMARN.BIG, copies\n"
      "every SRC_DIR/<Name>.bin unchanged, and writes the archive OUT.DAT only when all\n"
-     "succeeded. Refuses what the format cannot hold.\n"},
+     "succeeded. Refuses what the format cannot hold, and sources without one of the\n"
+     "program's data files.\n"},
     {"list", "ARCHIVE", "list the members: number, name, size and offset",
      "Prints one line per member of ARCHIVE: its number, name, size and offset.\n"},
     {"extract", "ARCHIVE DIR", "write every member's bytes to DIR/<name>",
@@ -47,7 +48,8 @@ const VerbRec Verbs[] = {
      "a PBM file when OUT ends in .pbm, otherwise a PNG.\n"},
     {"check", "ARCHIVE", "report everything in ARCHIVE the program cannot show",
      "Checks the catalogue against what the program relies on and prints one line per\n"
-     "problem, naming the member and record. Exit status 0 when clean, 1 when not.\n"},
+     "problem, naming the member and record, and the memory the catalogue needs when\n"
+     "that is more than the program's default budget. Exit status 0 when clean, 1 when not.\n"},
     {"generate", "OUT_DIR [--seed=N]", "write a catalogue at the format's limits to OUT_DIR",
      "Writes a synthetic catalogue at the format's limits (files just under 64 KB, a\n"
      "dictionary of close to 16,383 words, a 500-record device table) as OUT_DIR/KM3.DAT.\n"

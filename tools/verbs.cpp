@@ -242,10 +242,7 @@ void ExtractArchive(const std::string& archivePath, const std::string& dir, std:
                     std::ostream& err) {
     std::vector<uint8_t> archive = ReadWholeFile(archivePath);
     ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), ShownPath(archivePath));
-    std::error_code error;
-    fs::create_directories(dir, error);
-    if (error)
-        ToolFail(ShownPath(dir) + ": cannot create the directory: " + error.message());
+    CreateDirectory(dir);
     std::map<std::string, size_t> written;
     for (size_t i = 0; i < directory.Entries.size(); ++i) {
         const ArchiveEntry& entry = directory.Entries[i];
