@@ -366,6 +366,12 @@ TEST(Km3ToolCheck, ReportsThroughRunCheck) {
     std::ostringstream out;
     EXPECT_EQ(RunCheck(path, out), 1);
     EXPECT_EQ(out.str(), path + ": cannot open: No such file or directory\n");
+
+    // A directory is named as one, not read as an empty archive.
+    std::string dir = test::TempDir("check-directory");
+    std::ostringstream dirOut;
+    EXPECT_EQ(RunCheck(dir, dirOut), 1);
+    EXPECT_EQ(dirOut.str(), dir + ": cannot read: it is a directory, not a file\n");
 }
 
 }   // namespace
