@@ -479,7 +479,7 @@ void CheckSpecifications(Checker& c, const Table& table, int recordNo, const std
         const std::string& value = rows[k - 1].Value;
         if (label.size() + value.size() > SpecRowWidth)
             Report(c, DataFile::DeviceTable, recordNo,
-                   "specifications row " + std::to_string(k) + " (" + label + ") takes " +
+                   "specifications row " + std::to_string(k) + " (" + Shown(label) + ") takes " +
                        std::to_string(label.size() + value.size()) +
                        " characters with its caption; the box fits the screen for " +
                        std::to_string(SpecRowWidth));
