@@ -2,6 +2,7 @@
 
 #include "km3tool.h"
 #include "platform/cp437.h"
+#include "platform/outfile.h"
 #include "sourcetext.h"
 #include "wordcoder.h"
 
@@ -197,11 +198,16 @@ std::vector<MemberFile> MakeCatalogMembers(const CatalogSources& sources, std::o
     return members;
 }
 
-std::string MissingDataFiles(const std::vector<MemberFile>& members) {
+std::string MissingDataFiles(const CatalogSources& sources) {
     std::string missing;
     for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo) {
         std::string name = UpperName(DataFileNames[fileNo]);
-        if (std::none_of(members.begin(), members.end(), [&](const MemberFile& m) { return m.Name == name; }))
+        bool given = fileNo == DataFile::Dictionary ||
+                     std::any_of(sources.Texts.begin(), sources.Texts.end(),
+                                 [&](const TextSource& text) { return text.MemberName == name; }) ||
+                     std::any_of(sources.Raws.begin(), sources.Raws.end(),
+                                 [&](const RawSource& raw) { return raw.MemberName == name; });
+        if (!given)
             missing += (missing.empty() ? "" : ", ") + std::string(DataFileNames[fileNo]);
     }
     return missing;
@@ -210,13 +216,18 @@ std::string MissingDataFiles(const std::vector<MemberFile>& members) {
 void BuildCatalog(const std::string& srcDir, const std::string& outPath, std::ostream& out,
                   std::ostream& err) {
     CatalogSources sources = ReadCatalogSources(srcDir, err);
-    std::vector<MemberFile> members = MakeCatalogMembers(sources, out, err);
     // Mended: an archive without every data file only ever stops the program at
     // start-up; it is refused, and nothing is written.
-    std::string missing = MissingDataFiles(members);
+    std::string missing = MissingDataFiles(sources);
     if (!missing.empty())
         ToolFail(ShownPath(srcDir) + ": no source for " + missing +
                  "; the program stops at start-up without them, so nothing is written");
+    // An output that can never be written is refused before the work; writing it
+    // refuses it again should it have changed meanwhile.
+    std::string reason;
+    if (OutputTarget(outPath, reason).empty())
+        ToolFail(ShownPath(outPath) + ": cannot write: " + reason);
+    std::vector<MemberFile> members = MakeCatalogMembers(sources, out, err);
     std::vector<uint8_t> archive = PackArchive(ArchiveHeaderText, members);
 
     WriteWholeFile(outPath, Bytes(archive));
