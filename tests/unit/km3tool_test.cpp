@@ -632,7 +632,9 @@ TEST(Km3ToolBuild, WritesTheArchiveOnlyWhenAllSucceeded) {
     write("View1.Pro.txt", "ok\n");
     fs::remove(dir / "src" / "Subscrip.Pro.txt");
     fs::remove(dir / "src" / "Zel55.Pro.txt");
+    log.str("");
     failure = FailureOf([&] { BuildCatalog((dir / "src").string(), out, log, err); });
+    EXPECT_EQ(log.str(), "") << "refused before any member is coded";
     EXPECT_NE(failure.find("no source for Zel55.Pro, Subscrip.Pro; the program stops at start-up"),
               std::string::npos) << failure;
     EXPECT_FALSE(fs::exists(out));
