@@ -167,6 +167,10 @@ void RunEndSteps(const ProgramEnd& end);
 // terminal has been given back.
 void HoldMessage(std::string_view line);
 const std::vector<std::string>& HeldMessages();
+// What the screen's message does not say (the file, the system's reason), for
+// standard error only: written, in UTF-8 as it stands, after the held messages.
+void HoldDetail(std::string_view line);
+const std::vector<std::string>& HeldDetails();
 
 // ---- Start and stop ----
 
@@ -180,6 +184,7 @@ const TypedCommand& CommandLine();
 // A usage error ends here with status 2.
 void StartPlatform(int argc, char** argv);
 // Gives the terminal back, writes the last snapshots, then the held messages.
-void StopPlatform(const ProgramEnd& end);
+// Returns the process status: end's, or 1 when an output could not be written.
+int StopPlatform(const ProgramEnd& end);
 
 }

@@ -1,8 +1,11 @@
 // The command line, the choice of console, and the way the terminal is given back.
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -22,6 +25,9 @@ namespace {
 PlatformSettings Current;
 TypedCommand Typed;
 std::vector<std::string> Held;   // the stops' messages, for standard error
+std::vector<std::string> Details;   // what they do not say, for standard error only
+bool OutputFailed = false;       // an output could not be written: the status becomes 1
+bool StdoutClosed = false;       // the program was started without a standard output
 std::FILE* SnapOut = nullptr;
 bool SnapOutOwned = false;
 
@@ -102,6 +108,49 @@ void PutTypedCommand() {
     WriteLine(line);
 }
 
+// A descriptor 0, 1 or 2 that the program was started without gets /dev/null in its
+// place, so that no file opened later (the archive, a printer file) takes its number
+// and receives what goes to standard output.
+void ReserveStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1)
+            continue;
+        if (fd == 1)
+            StdoutClosed = true;
+        int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+}
+
+// Writes text to standard output whole; false, with the reason, when it could not.
+bool WriteStandardOutput(std::string_view text, std::string& reason) {
+    if (StdoutClosed) {
+        reason = std::strerror(EBADF);
+        return false;
+    }
+    errno = 0;
+    bool whole = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) != 0 || !whole) {
+        reason = std::strerror(errno != 0 ? errno : EIO);
+        return false;
+    }
+    return true;
+}
+
+// Mended: --help and --version whose text cannot be written end with status 1 and
+// say so, instead of 0 with the text lost.
+[[noreturn]] void EndAfterWriting(std::string_view what, std::string_view text) {
+    std::string reason;
+    if (WriteStandardOutput(text, reason))
+        EndProgram(0, 0);
+    std::fprintf(stderr, "km3: cannot write the %.*s to standard output: %s\n", static_cast<int>(what.size()),
+                 what.data(), reason.c_str());
+    EndProgram(0, 1);
+}
+
 void WriteFinalScreen() {
     std::vector<std::string> lines;
     const uint8_t* text = Pc().Text.data();
@@ -118,9 +167,24 @@ void WriteFinalScreen() {
     size_t first = 0;
     while (first < lines.size() && lines[first].empty())
         ++first;
+    std::string out;
     for (size_t i = first; i < lines.size(); ++i)
-        std::printf("%s\n", lines[i].c_str());
-    std::fflush(stdout);
+        out += lines[i] + "\n";
+    std::string reason;
+    if (!WriteStandardOutput(out, reason))
+        NoteOutputFailure("km3: cannot write the exit screen to standard output: " + reason);
+}
+
+// The held messages, then the details, on standard error.
+void WriteHeldMessages() {
+    for (const auto& line : Held) {
+        std::string text = Cp437ToUtf8(line);
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    for (const auto& line : Details)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    Held.clear();
+    Details.clear();
 }
 
 // What the program's start and the tests' share: the machine set up for `settings`
@@ -135,6 +199,8 @@ void SetUpMachine(const PlatformSettings& settings, std::optional<std::vector<Sc
         Typed.Line += " " + word;
     Typed.DataOption = Current.DataPath.value_or("");
     Held.clear();
+    Details.clear();
+    OutputFailed = false;
     ClearKeyboard();
     SetMemoryBudget(Current.Memory);
     ResetVideo(Current.Mono ? 7 : 3);
@@ -146,6 +212,13 @@ void SetUpMachine(const PlatformSettings& settings, std::optional<std::vector<Sc
         Pc().Screen = MakeHeadlessConsole(std::move(*script), snapOut);
     else
         Pc().Screen = MakeTerminalConsole(Current.Mono);
+}
+
+// A monochrome display never enters the two-colour mode, so --logo has no picture.
+void NoteMonochromePicture() {
+    if (Current.Mono && Current.LogoFile)
+        HoldDetail("km3: a monochrome display shows no picture; nothing is written to " +
+                   QuotedUtf8(*Current.LogoFile, PathQuoteLimit));
 }
 
 }  // namespace
@@ -262,8 +335,18 @@ const TypedCommand& CommandLine() { return Typed; }
 
 void HoldMessage(std::string_view line) { Held.emplace_back(line); }
 const std::vector<std::string>& HeldMessages() { return Held; }
+void HoldDetail(std::string_view line) { Details.emplace_back(line); }
+const std::vector<std::string>& HeldDetails() { return Details; }
+
+void NoteOutputFailure(std::string_view message) {
+    HoldDetail(message);
+    OutputFailed = true;
+}
+
+std::string SnapshotDestination() { return Current.SnapFile.value_or("standard output"); }
 
 void StartPlatform(int argc, char** argv) {
+    ReserveStandardDescriptors();
     std::vector<std::string> args(argv, argv + argc);
     PlatformSettings settings;
     try {
@@ -273,14 +356,10 @@ void StartPlatform(int argc, char** argv) {
         EndProgram(0, 2);
     }
     Current = settings;
-    if (settings.Help) {
-        std::fputs(HelpText().c_str(), stdout);
-        EndProgram(0, 0);
-    }
-    if (settings.Version) {
-        std::puts(KM3_VERSION);
-        EndProgram(0, 0);
-    }
+    if (settings.Help)
+        EndAfterWriting("help", HelpText());
+    if (settings.Version)
+        EndAfterWriting("version", KM3_VERSION "\n");
     std::optional<std::vector<ScriptItem>> script;
     if (settings.KeysFile) {
         try {
@@ -293,6 +372,10 @@ void StartPlatform(int argc, char** argv) {
             EndProgram(0, 2);
         }
         SnapOut = stdout;
+        if (!settings.SnapFile && StdoutClosed) {
+            std::fprintf(stderr, "km3: cannot write the snapshots to standard output: %s\n", std::strerror(EBADF));
+            EndProgram(0, 1);
+        }
         if (settings.SnapFile) {
             SnapOut = std::fopen(settings.SnapFile->c_str(), "wb");
             if (SnapOut == nullptr) {
@@ -303,6 +386,7 @@ void StartPlatform(int argc, char** argv) {
         }
     }
     SetUpMachine(settings, std::move(script), SnapOut);
+    NoteMonochromePicture();
 }
 
 void StartPrinterForTests(const std::string& destination) { StartPrinter(destination); }
@@ -311,7 +395,7 @@ void StartTestPlatform(const PlatformSettings& settings, const std::string& keyS
     SetUpMachine(settings, ParseKeyScript(keyScript), snapOut);
 }
 
-void StopPlatform(const ProgramEnd& end) {
+int StopPlatform(const ProgramEnd& end) {
     StopPrinter();
     if (Pc().Screen) {
         Pc().Screen->Finish(CurrentView(), end.BySignal);
@@ -322,14 +406,19 @@ void StopPlatform(const ProgramEnd& end) {
     if (end.Status == 0 && !end.BySignal && !Current.KeysFile && !Current.Help && !Current.Version)
         WriteFinalScreen();
     if (SnapOutOwned && SnapOut != nullptr) {
-        std::fclose(SnapOut);
+        if (std::fclose(SnapOut) != 0)
+            NoteOutputFailure("km3: cannot write the snapshots to " + SnapshotDestination() + ": " +
+                              std::strerror(errno));
         SnapOut = nullptr;
     }
-    for (const auto& line : Held) {
-        std::string text = Cp437ToUtf8(line);
-        std::fprintf(stderr, "%s\n", text.c_str());
-    }
-    Held.clear();
+    WriteHeldMessages();
+    // Mended: an output that could not be written whole (the snapshots, the picture
+    // of --logo, the exit screen) makes the run a failure instead of a success.
+    int status = end.Status;
+    if (OutputFailed && !end.BySignal && (status == 0 || status == 3))
+        status = 1;
+    OutputFailed = false;
+    return status;
 }
 
 }  // namespace km3

@@ -24,6 +24,5 @@ int main(int argc, char** argv) {
         end = km3::ProgramEnd{km3::GeneralFailure, 1, 0, 0, false};
     }
     km3::RunEndSteps(end);
-    km3::StopPlatform(end);
-    return end.Status;
+    return km3::StopPlatform(end);
 }
