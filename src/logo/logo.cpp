@@ -92,8 +92,10 @@ void LoadLogo() {
     LogoData = MemBlock(size);
     uint16_t delivered = 0;
     ReadFile(handle, LogoData.Data(), size, delivered);
-    if (delivered != size)
+    if (delivered != size) {
+        NoteMemberCutShort(handle);
         LogoError("Loading Logo");
+    }
 }
 
 void DecodeLogo(uint16_t n, std::span<const uint8_t> data) {

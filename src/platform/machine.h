@@ -95,6 +95,10 @@ std::string AbsolutePath(std::string_view path);
 // empty when the user has no home.
 std::string UserSettingsDir();
 bool MakeDirectories(std::string_view path);
+// The folder of the catalogue installed with the program (PREFIX/share/km3 beside
+// PREFIX/bin/km3), wherever the installation was put; empty when the program runs
+// from where it was built and nothing is installed beside it.
+std::string InstalledCatalogueDir();
 // Puts temporary in the place of target in one step (target's case-variant name is
 // kept); the temporary is removed when that fails.
 bool ReplaceFile(std::string_view temporary, std::string_view target);

@@ -1,6 +1,7 @@
 // The command line, the choice of console, and the way the terminal is given back.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,17 +79,28 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
+// Mended: a key script that is a directory or cannot be read whole is a usage error
+// naming it, where it used to run as an empty script.
 std::string ReadWholeFile(const std::string& name) {
+    auto refuse = [&name](const std::string& reason) {
+        return UsageError("cannot read the key script " + QuotedUtf8(name, PathQuoteLimit) + ": " + reason);
+    };
+    struct stat info {};
+    if (name != "-" && ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        throw refuse("it is a directory");
     std::FILE* in = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
     if (in == nullptr)
-        throw UsageError("cannot read the key script " + name);
+        throw refuse(std::strerror(errno));
     std::string text;
     char buffer[4096];
     size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
         text.append(buffer, got);
+    int error = std::ferror(in) ? errno : 0;
     if (in != stdin)
         std::fclose(in);
+    if (error != 0)
+        throw refuse(std::strerror(error));
     return text;
 }
 
