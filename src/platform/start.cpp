@@ -226,6 +226,14 @@ void SetUpMachine(const PlatformSettings& settings, std::optional<std::vector<Sc
         Pc().Screen = MakeTerminalConsole(Current.Mono);
 }
 
+// The last place looked: the catalogue installed with the program, when there is one.
+std::string InstalledCatalogueHelp() {
+    std::string installed = InstalledCatalogueDir();
+    if (installed.empty())
+        return "then in the catalogue installed with km3 (none is installed beside this one).\n";
+    return "then in the catalogue installed with km3, " + installed + "/KM3.DAT.\n";
+}
+
 // A monochrome display never enters the two-colour mode, so --logo has no picture.
 void NoteMonochromePicture() {
     if (Current.Mono && Current.LogoFile)
@@ -303,7 +311,8 @@ std::string HelpText() {
     return "Usage: km3 [OPTION]... [WORD]...\n"
            "Show a semiconductor maker's product catalogue from its data disk (KM3.DAT) on an\n"
            "80 x 25 text screen. The archive is looked for under the command as typed, with\n"
-           "the WORDs joined to it and .DAT appended, then as KM3.DAT in the working directory.\n"
+           "the WORDs joined to it and .DAT appended, then as KM3.DAT in the working directory,\n" +
+           InstalledCatalogueHelp() +
            "\n"
            "Options:\n"
            "  --data=PATH         the catalogue: a directory holding KM3.DAT, or the archive\n"
