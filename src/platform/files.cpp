@@ -228,17 +228,16 @@ int LastErrno = 0;
 std::string LastReason;   // set in place of LastErrno when the fault has no number
 }
 
-bool ReplaceFile(std::string_view temporary, std::string_view target) {
-    std::string from = ResolvePath(temporary);
-    std::string to = ResolvePath(target);
-    if (::rename(from.c_str(), to.c_str()) == 0)
+// Mended: a settings file that is a symlink stays one (the file it leads to is
+// replaced, through a temporary file beside that one), and the file keeps its mode;
+// the rename used to put a new file with the default mode in the link's place.
+bool ReplaceWholeFile(std::string_view path, std::string_view bytes) {
+    std::string reason = WriteOutputFile(ResolvePath(path), bytes);
+    if (reason.empty())
         return true;
-    LastErrno = errno;
-    ::unlink(from.c_str());
+    NoteFileKind(reason);
     return false;
 }
-
-void RemoveFile(std::string_view path) { ::unlink(ResolvePath(path).c_str()); }
 
 void NoteFileError() {
     LastErrno = errno;

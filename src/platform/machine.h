@@ -99,10 +99,12 @@ bool MakeDirectories(std::string_view path);
 // PREFIX/bin/km3), wherever the installation was put; empty when the program runs
 // from where it was built and nothing is installed beside it.
 std::string InstalledCatalogueDir();
-// Puts temporary in the place of target in one step (target's case-variant name is
-// kept); the temporary is removed when that fails.
-bool ReplaceFile(std::string_view temporary, std::string_view target);
-void RemoveFile(std::string_view path);
+// Writes the file whole in one step: the bytes go to a temporary file beside it,
+// which then takes its place, so a failure leaves the old file as it was. A name that
+// differs only in case is kept, a symlink is followed and the file it leads to is
+// replaced, the mode is kept; a directory, a FIFO or a device is refused. False, with
+// LastFileError saying why, when it fails.
+bool ReplaceWholeFile(std::string_view path, std::string_view bytes);
 // Why the last file operation that failed did so, in words.
 std::string LastFileError();
 // Reads up to count bytes; returns the number read, or -1 when the read failed.
