@@ -14,7 +14,6 @@ std::string DataPath;
 namespace {
 
 constexpr size_t BufferSize = 2048;
-constexpr int64_t EntryMemory = 35;       // what one directory entry is reckoned to take
 constexpr int64_t DirectoryLimit = 32750; // the directory is one block of at most this much
 constexpr int16_t HighestHandle = 1000;
 
@@ -159,7 +158,7 @@ void OpenBigFile(std::string_view baseName) {
     DirectoryReader in;
     MemberCount = static_cast<uint16_t>(ReadPackedNumber(in));
 
-    int64_t need = EntryMemory * MemberCount;
+    int64_t need = DirectoryEntryMemory * MemberCount;
     if (MemoryAvailable() < need) {
         HoldDetail("km3: the directory of " + ArchiveFile() + " (" + std::to_string(MemberCount) + " members) needs " +
                    std::to_string(need) + " bytes; " + std::to_string(MemoryAvailable()) +
@@ -168,7 +167,7 @@ void OpenBigFile(std::string_view baseName) {
     }
     if (need > DirectoryLimit) {
         HoldDetail("km3: the archive " + ArchiveFile() + " has " + std::to_string(MemberCount) +
-                   " members; its directory holds at most " + std::to_string(DirectoryLimit / EntryMemory));
+                   " members; its directory holds at most " + std::to_string(DirectoryLimit / DirectoryEntryMemory));
         HugeFileError("Too many files in " + ArchiveName + ".");
     }
     TakeMemory(need);

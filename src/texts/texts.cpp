@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive/hugefile.h"
+#include "catalog/memory.h"
 #include "catalog/wordcodes.h"
 #include "platform/settings.h"
 
@@ -120,7 +121,7 @@ void LoadDataFile(uint8_t fileNo) {
 }
 
 void MakeTextList() {
-    TextListTable = RequireCounted(2000);
+    TextListTable = RequireCounted(MemoryRule::TextListTable);
     uint16_t count = TextCount(DataFile::DeviceTable);
     TextList.assign(count, std::string());
     TextListMemory.clear();
@@ -227,9 +228,9 @@ void LoadDataFiles() {
     if (MemoryShort) {
         MemoryShort = false;
         int64_t need = Settings().Memory - LowestFree;
-        HoldDetail("km3: this catalogue needs " + std::to_string(need) + " bytes of memory to start, more than the " +
-                   std::to_string(Settings().Memory) + " of the budget; --memory=" + std::to_string(need) +
-                   " or more lets it start (the default is " + std::to_string(DefaultMemory) + ")");
+        HoldDetail("km3: this catalogue needs " + std::to_string(need) +
+                   " bytes of memory to start, more than the budget of " + std::to_string(Settings().Memory) +
+                   "; give it more with --memory=BYTES (km3tool check says what its pages need as well)");
         StopForMemory();
     }
 }
