@@ -114,8 +114,12 @@ FileHandle OpenForReading(std::string_view path) {
         return -1;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        NoteFileKind(S_ISREG(info.st_mode) ? std::string(std::strerror(errno)) : NotRegularReason(info.st_mode));
+    bool known = ::fstat(fd, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        if (known)
+            NoteFileKind(NotRegularReason(info.st_mode));
+        else
+            NoteFileError();
         ::close(fd);
         return -1;
     }

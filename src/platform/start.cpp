@@ -364,7 +364,9 @@ void NoteOutputFailure(std::string_view message) {
     OutputFailed = true;
 }
 
-std::string SnapshotDestination() { return Current.SnapFile.value_or("standard output"); }
+std::string SnapshotDestination() {
+    return Current.SnapFile ? QuotedUtf8(*Current.SnapFile, PathQuoteLimit) : std::string("standard output");
+}
 
 void StartPlatform(int argc, char** argv) {
     ReserveStandardDescriptors();
