@@ -62,7 +62,7 @@ DisplayModel StartColours(bool mono) {
     int colours = 0;
     if (!mono && !noColourAsked && has_colors() && start_color() != ERR && COLOR_PAIRS >= 2)
         colours = COLORS;
-    return ChooseModel(mono, noColourAsked, colours);
+    return ChooseModel(mono, noColourAsked, colours, AnnouncesDirectColour(std::getenv("COLORTERM")));
 }
 
 // What a fault handler sends: attributes off, cursor on, keypad off, screen back.
@@ -142,6 +142,8 @@ TerminalStart StartTerminal(bool mono) {
     InstallTerminalHandlers();
     HoldSignals();
     start.Abilities = ReadAbilities();
+    if (start.Model == DisplayModel::Direct && COLORS < 0x1000000)
+        UseDirectColour(start.Abilities);
     return start;
 }
 
