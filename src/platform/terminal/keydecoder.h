@@ -8,9 +8,10 @@
 // F1 ... F10; Alt with a letter arrives as Esc and the letter, and gives the PC's
 // extended key of Alt and that letter. ncurses has already waited ESCDELAY after an
 // Esc to see whether a sequence follows; the digit or letter therefore counts only
-// when it is there at once, and a lone Esc answers after that short delay. Escape sequences that terminfo does not
-// know (a modified key of a newer terminal) are swallowed whole instead of arriving
-// as Esc and a handful of letters. Nothing here reads a terminal.
+// when it is there at once, and a lone Esc answers after that short delay. Escape
+// sequences that terminfo does not know (a modified key of a newer terminal) are
+// swallowed whole instead of arriving as Esc and a handful of letters. Nothing here
+// reads a terminal.
 
 #include "platform/console.h"
 

@@ -5,9 +5,9 @@
 #include "platform/cp437.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <string_view>
 #include <cwchar>
+#include <limits>
+#include <string_view>
 
 namespace km3 {
 
@@ -31,30 +31,29 @@ int Lightness(int pcColour) {
 // 36 r + 6 g + b, each of r, g, b one of six levels) or of the grey ramp (232 ... 255,
 // grey 8 + 10 n).
 int NearestOf256(int pcColour) {
-    static constexpr std::array<int, 6> Levels = {0, 95, 135, 175, 215, 255};
-    int rgb = PcPalette.at(pcColour);
-    std::array<int, 3> wanted = {rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF};
-    auto distance = [&](int r, int g, int b) {
-        return (r - wanted[0]) * (r - wanted[0]) + (g - wanted[1]) * (g - wanted[1]) +
-               (b - wanted[2]) * (b - wanted[2]);
-    };
-    std::array<int, 3> nearest{};
-    for (size_t part = 0; part < 3; ++part)
-        for (int level = 1; level < 6; ++level)
-            if (std::abs(Levels.at(static_cast<size_t>(level)) - wanted.at(part)) <
-                std::abs(Levels.at(static_cast<size_t>(nearest.at(part))) - wanted.at(part)))
-                nearest.at(part) = level;
-    int best = 16 + 36 * nearest[0] + 6 * nearest[1] + nearest[2];
-    int bestDistance = distance(Levels.at(static_cast<size_t>(nearest[0])), Levels.at(static_cast<size_t>(nearest[1])),
-                                Levels.at(static_cast<size_t>(nearest[2])));
-    for (int n = 0; n < 24; ++n) {
-        int grey = 8 + 10 * n;
-        if (distance(grey, grey, grey) < bestDistance) {
-            best = 232 + n;
-            bestDistance = distance(grey, grey, grey);
+    static const std::array<int, 16> Nearest = [] {
+        static constexpr std::array<int, 6> Levels = {0, 95, 135, 175, 215, 255};
+        std::array<int, 16> nearest{};
+        for (size_t pc = 0; pc < nearest.size(); ++pc) {
+            int rgb = PcPalette.at(pc);
+            int bestDistance = std::numeric_limits<int>::max();
+            auto consider = [&](int index, int r, int g, int b) {
+                int dr = r - (rgb >> 16), dg = g - ((rgb >> 8) & 0xFF), db = b - (rgb & 0xFF);
+                if (dr * dr + dg * dg + db * db < bestDistance) {
+                    bestDistance = dr * dr + dg * dg + db * db;
+                    nearest.at(pc) = index;
+                }
+            };
+            for (size_t r = 0; r < 6; ++r)
+                for (size_t g = 0; g < 6; ++g)
+                    for (size_t b = 0; b < 6; ++b)
+                        consider(static_cast<int>(16 + 36 * r + 6 * g + b), Levels.at(r), Levels.at(g), Levels.at(b));
+            for (int n = 0; n < 24; ++n)
+                consider(232 + n, 8 + 10 * n, 8 + 10 * n, 8 + 10 * n);
         }
-    }
-    return best;
+        return nearest;
+    }();
+    return Nearest.at(static_cast<size_t>(pcColour));
 }
 
 }   // namespace
@@ -222,10 +221,11 @@ GlyphTable GlyphsOf(bool utf8, int (*byteOf)(char32_t)) {
         auto pc = static_cast<uint8_t>(code);
         char32_t glyph = Cp437ToUnicode(pc);
         if (!utf8) {
+            // The locale's own character where it is printable, never a control;
+            // otherwise the stand-in.
             int byte = byteOf(glyph);
-            // Only the locale's printable characters; the rest as their stand-ins.
-            glyph = byte >= 0x20 && byte != 0x7F && !(byte >= 0x80 && byte < 0xA0) ? static_cast<char32_t>(byte)
-                                                                                    : static_cast<char32_t>(AsciiStandIn(pc));
+            bool printable = byte >= 0x20 && byte != 0x7F && (byte < 0x80 || byte >= 0xA0);
+            glyph = printable ? static_cast<char32_t>(byte) : static_cast<char32_t>(AsciiStandIn(pc));
         }
         glyphs[static_cast<size_t>(code)] = glyph;
     }

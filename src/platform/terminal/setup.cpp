@@ -142,6 +142,7 @@ TerminalStart StartTerminal(bool mono) {
     InstallTerminalHandlers();
     HoldSignals();
     start.Abilities = ReadAbilities();
+    // Direct colour announced by COLORTERM, where the description knows only a palette.
     if (start.Model == DisplayModel::Direct && COLORS < 0x1000000)
         UseDirectColour(start.Abilities);
     return start;
