@@ -39,7 +39,7 @@ for i, arg in enumerate(args):
     if arg == "--json":
         json_file = args[i + 1]
 COMMON = ["--printer=NONE", "--date=1990-06-01", "--memory=16000000"]
-MENU = b"Kelmarn Product Catalogue"
+MENU = b"Kelmarn Product Catalog"
 work = tempfile.mkdtemp(prefix="km3-windowcost-")
 
 

@@ -5,6 +5,11 @@ install(FILES ${CMAKE_SOURCE_DIR}/doc/km3.1 ${CMAKE_SOURCE_DIR}/doc/km3tool.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/KM3.DAT DESTINATION ${CMAKE_INSTALL_DATADIR}/km3)
 
+# The installed program finds the installed catalogue by the path from its own folder
+# to the data folder, so that an installation under another prefix finds its own.
+file(RELATIVE_PATH KM3_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/km3)
+target_compile_definitions(km3core PRIVATE KM3_DATA_FROM_BIN="${KM3_DATA_FROM_BIN}")
+
 # The window console's desktop entry, which starts km3 in a window on the installed
 # sample catalogue, and its icon. The entry names the installed paths, so it is
 # written when installing, into the prefix given then.

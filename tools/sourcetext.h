@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.h"   // FormatSourceLine
+
 namespace km3 {
 
 // Operations
@@ -19,8 +21,5 @@ std::vector<std::string> ParseSourceText(std::string_view text, std::string_view
                                          std::vector<std::string>& warnings);
 // One line without its line end; trailing blanks kept.
 std::string ParseSourceLine(std::string_view line, std::string_view fileName, int lineNo);
-// A record back in source form: bytes 0 to 31 and 255 as {N}, "{" as {{, every
-// other byte as its glyph.
-std::string FormatSourceLine(std::string_view text);
 
 }

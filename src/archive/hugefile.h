@@ -20,6 +20,9 @@ struct BigFileEntry {
     int64_t End = 0;          // one past the member's last byte
 };
 
+// What one directory entry is reckoned to take from the memory budget.
+constexpr int64_t DirectoryEntryMemory = 35;
+
 // Shared state
 extern std::string DataPath;  // archive prefix without ".DAT"; settled at start-up
 
@@ -30,6 +33,9 @@ int16_t OpenFile(std::string_view name);          // 1..N, or -1 when absent
 int32_t SizeOfFile(int16_t handle);
 void ReadFile(int16_t handle, uint8_t* buffer, uint16_t count, uint16_t& delivered);
 [[noreturn]] void HugeFileError(std::string_view text);
+// A member's read delivered less than its size: standard error is told where the
+// archive ends (the caller stops with its own message).
+void NoteMemberCutShort(int16_t handle);
 
 // The loaded directory, for tests and tools; entry h is element h - 1.
 const std::vector<BigFileEntry>& Directory();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
 
 namespace km3 {
@@ -132,6 +133,46 @@ std::optional<char32_t> NextUtf8(std::string_view text, size_t& pos) {
         return std::nullopt;
     pos += extra + 1;
     return value;
+}
+
+std::string FormatSourceLine(std::string_view text) {
+    std::string line;
+    for (char c : text) {
+        auto code = static_cast<uint8_t>(c);
+        if (code < 32 || code == 255)
+            line += "{" + std::to_string(code) + "}";
+        else if (code == '{')
+            line += "{{";
+        else
+            AppendUtf8(line, Cp437ToUnicode(code));
+    }
+    return line;
+}
+
+std::string QuotedBytes(std::string_view text, size_t limit) {
+    if (text.size() <= limit)
+        return FormatSourceLine(text);
+    return FormatSourceLine(text.substr(0, limit)) + "...";
+}
+
+std::string QuotedUtf8(std::string_view text, size_t limit) {
+    std::string quoted;
+    size_t pos = 0;
+    while (pos < text.size() && pos < limit) {
+        size_t start = pos;
+        std::optional<char32_t> glyph = NextUtf8(text, pos);
+        if (!glyph) {
+            quoted += "{" + std::to_string(static_cast<uint8_t>(text[start])) + "}";
+            pos = start + 1;
+        } else if (*glyph < 32 || *glyph == 127 || (*glyph >= 0x80 && *glyph < 0xA0)) {
+            quoted += "{" + std::to_string(static_cast<uint32_t>(*glyph)) + "}";
+        } else {
+            quoted.append(text.substr(start, pos - start));
+        }
+    }
+    if (pos < text.size())
+        quoted += "...";
+    return quoted;
 }
 
 }  // namespace km3

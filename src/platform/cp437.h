@@ -18,4 +18,16 @@ void AppendUtf8(std::string& out, char32_t glyph);
 // for a malformed or cut sequence.
 std::optional<char32_t> NextUtf8(std::string_view text, size_t& pos);
 
+// Code page 437 bytes in the source form that km3tool reads back: every byte as its
+// glyph in UTF-8, but bytes 0 to 31 and 255 as {N} and "{" as {{.
+std::string FormatSourceLine(std::string_view text);
+// Archive bytes quoted in a message (a member name, a line of a data file): the source
+// form, so that no control byte reaches a terminal, cut after limit bytes with "...".
+std::string QuotedBytes(std::string_view text, size_t limit = 40);
+// Bytes of a UTF-8 text file quoted in a message (a source line, a file name): valid
+// UTF-8 as it stands, control characters and malformed bytes as {N}, cut likewise.
+std::string QuotedUtf8(std::string_view text, size_t limit = 40);
+// How much of a file's path a message quotes.
+constexpr size_t PathQuoteLimit = 400;
+
 }

@@ -1,7 +1,11 @@
 #include "platform/headlessconsole.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/cp437.h"
 #include "platform/machine.h"
+#include "platform/pcstate.h"
 
 namespace km3 {
 
@@ -81,16 +85,22 @@ void ScriptPlayer::Finish(const VideoView& view) {
             WriteSnap(view);
     Items.clear();
     WriteSnap(view);
-    std::fflush(Out);
 }
 
 void ScriptPlayer::WriteSnap(const VideoView& view) {
     std::string text = FormatSnapshot(++SnapCount, view, Beeps);
     Beeps = 0;
-    std::fwrite(text.data(), 1, text.size(), Out);
-    std::fflush(Out);
     if (Written)
         Written(SnapCount, view);
+    if (WriteFailed)
+        return;
+    errno = 0;
+    bool whole = std::fwrite(text.data(), 1, text.size(), Out) == text.size();
+    if (std::fflush(Out) != 0 || !whole) {
+        WriteFailed = true;
+        NoteOutputFailure("km3: cannot write the snapshots to " + SnapshotDestination() + ": " +
+                          std::strerror(errno != 0 ? errno : EIO));
+    }
 }
 
 std::unique_ptr<Console> MakeHeadlessConsole(std::vector<ScriptItem> script, std::FILE* snapOut) {

@@ -41,6 +41,7 @@ private:
     SnapWritten Written;
     int SnapCount = 0;
     int Beeps = 0;
+    bool WriteFailed = false;   // reported once; nothing more is written
 };
 
 // snapOut stays open until the console is finished; the console does not own it.

@@ -9,10 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/cp437.h"
 #include "platform/headlessconsole.h"
 #include "platform/keyscript.h"
 #include "platform/machine.h"
+#include "platform/outfile.h"
 #include "platform/settings.h"
 #include "testsupport.h"
 
@@ -190,6 +194,84 @@ TEST(Files, MatchNamesAsDosDid) {
     CloseFile(exact);
     EXPECT_EQ(OpenForReading(dir + "/NONE.USR"), -1);
     EXPECT_EQ(OpenForReading(dir), -1);
+}
+
+// A file written whole keeps what it is: a symlink stays a link to the file it led
+// to, the mode stays, a name differing in case keeps its case, and a FIFO is refused.
+TEST(Files, ReplaceWholeFileKeepsLinksModesAndNames) {
+    namespace fs = std::filesystem;
+    std::string dir = test::TempDir("replace-whole");
+    fs::create_directories(dir + "/real");
+    test::WriteFile(dir + "/real/settings", {7, 7, 7, 7});
+    fs::permissions(dir + "/real/settings", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real/settings", dir + "/KM3.USR");
+    ASSERT_TRUE(ReplaceWholeFile(dir + "/km3.usr", "abc"));
+    EXPECT_TRUE(fs::is_symlink(dir + "/KM3.USR"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir + "/km3.usr")));
+    EXPECT_EQ(test::ReadFileBytes(dir + "/real/settings"), (test::Bytes{'a', 'b', 'c'}));
+    EXPECT_EQ(fs::status(dir + "/real/settings").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir + "/real"), fs::directory_iterator()), 1);
+
+    ASSERT_EQ(::mkfifo((dir + "/FIFO.USR").c_str(), 0600), 0);
+    EXPECT_FALSE(ReplaceWholeFile(dir + "/FIFO.USR", "abc"));
+    EXPECT_EQ(LastFileError(), "it is a FIFO, not a regular file");
+    EXPECT_TRUE(fs::is_fifo(dir + "/FIFO.USR"));
+    EXPECT_EQ(OpenForReading(dir + "/FIFO.USR"), -1);   // refused at once, no wait for a writer
+}
+
+TEST(Quoting, KeepsControlBytesFromTheTerminal) {
+    struct Case { std::string Bytes; size_t Limit; std::string Archive; std::string Utf8; };
+    const Case cases[] = {
+        {"Kelmarn.Big", 40, "Kelmarn.Big", "Kelmarn.Big"},
+        {"\x1b]0;owned\x07", 40, "{27}]0;owned{7}", "{27}]0;owned{7}"},
+        {"a{b", 40, "a{{b", "a{b"},
+        {"\xf1\x7f", 40, "±⌂", "{241}{127}"},
+        {"\xc2\xb1\xc2\x9b", 40, "┬▒┬¢", "±{155}"},
+        {"ABCDEFGH", 5, "ABCDE...", "ABCDE..."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QuotedBytes(c.Bytes, c.Limit), c.Archive) << c.Bytes;
+        EXPECT_EQ(QuotedUtf8(c.Bytes, c.Limit), c.Utf8) << c.Bytes;
+    }
+}
+
+TEST(OutputFiles, ReplaceOnlyRegularFilesAndFollowLinks) {
+    std::string dir = test::TempDir("outfiles");
+    auto text = [](const std::string& path) {
+        test::Bytes bytes = test::ReadFileBytes(path);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    // A new file, then a replaced one that keeps its mode.
+    EXPECT_EQ(WriteOutputFile(dir + "/new.dat", "one"), "");
+    EXPECT_EQ(text(dir + "/new.dat"), "one");
+    ::chmod((dir + "/new.dat").c_str(), 0640);
+    EXPECT_EQ(WriteOutputFile(dir + "/new.dat", "two"), "");
+    EXPECT_EQ(text(dir + "/new.dat"), "two");
+    struct stat info {};
+    ::stat((dir + "/new.dat").c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    // A symlink stays one; what it leads to is replaced, a dangling link's target made.
+    std::filesystem::create_symlink("new.dat", dir + "/link.dat");
+    EXPECT_EQ(WriteOutputFile(dir + "/link.dat", "three"), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir + "/link.dat"));
+    EXPECT_EQ(text(dir + "/new.dat"), "three");
+    std::filesystem::create_symlink(dir + "/made.dat", dir + "/dangling.dat");
+    EXPECT_EQ(WriteOutputFile(dir + "/dangling.dat", "four"), "");
+    EXPECT_EQ(text(dir + "/made.dat"), "four");
+    // What is not a regular file is refused and left as it was.
+    ::mkfifo((dir + "/fifo").c_str(), 0600);
+    std::filesystem::create_directory(dir + "/folder");
+    EXPECT_EQ(WriteOutputFile(dir + "/fifo", "x"), "it is a FIFO, not a regular file");
+    EXPECT_EQ(WriteOutputFile(dir + "/folder", "x"), "it is a directory, not a regular file");
+    EXPECT_EQ(WriteOutputFile("/dev/null", "x"), "it is a device, not a regular file");
+    EXPECT_TRUE(std::filesystem::is_fifo(dir + "/fifo"));
+    EXPECT_NE(WriteOutputFile(dir + "/none/file.dat", "x"), "");
+    // No temporary file is left behind.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir))
+        ++entries;
+    EXPECT_EQ(entries, 6);
 }
 
 TEST(Memory, BlocksCountAgainstTheBudget) {
