@@ -10,10 +10,13 @@ install(FILES ${CMAKE_BINARY_DIR}/KM3.DAT DESTINATION ${CMAKE_INSTALL_DATADIR}/k
 file(RELATIVE_PATH KM3_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/km3)
 target_compile_definitions(km3core PRIVATE KM3_DATA_FROM_BIN="${KM3_DATA_FROM_BIN}")
 
-# The window console's desktop entry, which starts km3 in a window on the installed
-# sample catalogue, and its icon. The entry names the installed paths, so it is
+# The window console's module, its desktop entry, which starts km3 in a window on
+# the installed sample catalogue, and its icon. The entry names the installed paths, so it is
 # written when installing, into the prefix given then.
 if(KM3_WINDOW)
+    install(TARGETS km3-window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/km3)
+    file(RELATIVE_PATH KM3_WINDOW_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/km3)
+    target_compile_definitions(km3core PRIVATE KM3_WINDOW_FROM_BIN="${KM3_WINDOW_FROM_BIN}")
     install(FILES ${CMAKE_BINARY_DIR}/km3.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
     install(CODE "
         set(prefix \"\${CMAKE_INSTALL_PREFIX}\")

@@ -539,30 +539,12 @@ void WindowConsole::Close() {
 
 }  // namespace
 
-std::string ScreenText(const uint8_t* text) {
-    std::string out;
-    for (int row = 0; row < ScreenRows; ++row) {
-        std::string line;
-        for (int col = 0; col < ScreenCols; ++col)
-            line += static_cast<char>(text[(row * ScreenCols + col) * 2]);
-        while (!line.empty() && (line.back() == ' ' || line.back() == 0 || line.back() == '\xFF'))
-            line.pop_back();
-        out += Cp437ToUtf8(line) + "\n";
-    }
-    return out;
-}
-
-PicturePlace PlacePicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight) {
-    PicturePlace place;
-    if (pictureWidth > 0 && pictureHeight > 0)
-        place.Scale = std::max(1, std::min(windowWidth / pictureWidth, windowHeight / pictureHeight));
-    place.X = (windowWidth - pictureWidth * place.Scale) / 2;
-    place.Y = (windowHeight - pictureHeight * place.Scale) / 2;
-    return place;
-}
-
 std::unique_ptr<Console> MakeWindowConsole(WindowOptions options) {
     return std::make_unique<WindowConsole>(std::move(options));
+}
+
+extern "C" Console* km3_MakeWindowConsole(WindowOptions* options) {
+    return MakeWindowConsole(std::move(*options)).release();
 }
 
 }  // namespace km3

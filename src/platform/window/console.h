@@ -27,16 +27,13 @@ struct WindowOptions {
 // read, the program ends with status 1 and a held message.
 std::unique_ptr<Console> MakeWindowConsole(WindowOptions options);
 
-// The screen's 25 lines as UTF-8 text, trailing blanks dropped, for the clipboard.
-std::string ScreenText(const uint8_t* text);
+// The window console lives in a module of its own (km3-window.so), which the program
+// loads only when it opens a window: SDL2 brings every library of a desktop's display
+// and sound, which would slow down every start of the other consoles. The module's
+// one entry; the caller owns the console.
+extern "C" Console* km3_MakeWindowConsole(WindowOptions* options);
+constexpr const char* WindowModuleName = "km3-window.so";
+constexpr const char* WindowModuleEntry = "km3_MakeWindowConsole";
 
-// Where a picture of the given size stands in a window of the given size: the
-// largest whole scale at which it fits (at least 1), centred.
-struct PicturePlace {
-    int Scale = 1;
-    int X = 0;
-    int Y = 0;
-};
-PicturePlace PlacePicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
 
 }

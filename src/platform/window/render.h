@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/console.h"
@@ -110,5 +111,17 @@ private:
 
 // The whole picture of one view, as a fresh Renderer draws it.
 Picture RenderView(const VideoView& view, const GlyphSet& glyphs, BlinkPhases phases);
+
+// The screen's 25 lines as UTF-8 text, trailing blanks dropped, for the clipboard.
+std::string ScreenText(const uint8_t* text);
+
+// Where a picture of the given size stands in a window of the given size: the
+// largest whole scale at which it fits (at least 1), centred.
+struct PicturePlace {
+    int Scale = 1;
+    int X = 0;
+    int Y = 0;
+};
+PicturePlace PlacePicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
 
 }

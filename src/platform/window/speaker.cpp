@@ -6,18 +6,6 @@
 
 namespace km3 {
 
-namespace {
-
-constexpr int16_t Loudness = 6000;   // of 32767: a beep, not a blast
-
-}  // namespace
-
-void BeepSamples(int rate, int16_t* out, int count) {
-    int period = rate / BeepHertz;
-    for (int i = 0; i < count; ++i)
-        out[i] = i % period < period / 2 ? Loudness : static_cast<int16_t>(-Loudness);
-}
-
 void Speaker::Close() {
     if (Device != 0)
         SDL_CloseAudioDevice(Device);
