@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/cp437.h"
 #include "platform/headlessconsole.h"
 #include "platform/terminal/console.h"
 #if KM3_WINDOW
@@ -121,8 +122,8 @@ std::unique_ptr<Console> MakeChosenConsole(const PlatformSettings& settings,
         options.Script = std::move(script);
         options.SnapOut = snapOut;
         if (options.ShotsDir && !MakeDirectories(*options.ShotsDir)) {
-            HoldMessage("km3: cannot make the folder " + *options.ShotsDir + " for the snapshot pictures: " +
-                        LastFileError());
+            HoldMessage("km3: cannot make the folder " + QuotedUtf8(*options.ShotsDir, PathQuoteLimit) +
+                        " for the snapshot pictures: " + LastFileError());
             EndProgram(0, 1);
         }
         return LoadWindowConsole(std::move(options));

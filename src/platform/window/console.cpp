@@ -33,6 +33,7 @@
 #include "platform/cp437.h"
 #include "platform/headlessconsole.h"
 #include "platform/machine.h"
+#include "platform/pcstate.h"
 #include "platform/window/font.h"
 #include "platform/window/keymap.h"
 #include "platform/window/render.h"
@@ -282,7 +283,8 @@ const GlyphSet& WindowConsole::GlyphsFor(int mode) {
         font = LoadFont(path, CellWidthOf(mode), CellHeightOf(mode));
     } catch (const FontError& error) {
         if (own)
-            HoldMessage("km3: cannot use the font " + path + " that KM3_FONT names: " + error.what());
+            HoldMessage("km3: cannot use the font " + QuotedUtf8(path, PathQuoteLimit) + " that KM3_FONT names: " +
+                        error.what());
         else
             HoldMessage("km3: cannot read the PC font " + path + " (" + error.what() +
                         "); it comes with the package fonts-pc (apt-get install fonts-pc), or KM3_FONT names "
@@ -291,7 +293,7 @@ const GlyphSet& WindowConsole::GlyphsFor(int mode) {
     }
     if (font->Missing > 0)
         std::fprintf(stderr, "km3: the font %s lacks %d characters of code page 437; stand-ins are drawn for them\n",
-                     path.c_str(), font->Missing);
+                     QuotedUtf8(path, PathQuoteLimit).c_str(), font->Missing);
     return font->Glyphs;
 }
 
@@ -492,7 +494,7 @@ void WindowConsole::SaveShot(int number, const VideoView& view) {
     std::string error;
     if (!WritePicturePng(picture, path, error)) {
         ShotFailed = true;
-        HoldMessage("km3: cannot write the snapshot picture " + path + ": " + error);
+        NoteOutputFailure("km3: cannot write the snapshot picture " + QuotedUtf8(path, PathQuoteLimit) + ": " + error);
     }
 }
 
