@@ -58,7 +58,7 @@ extern "C" void PngFlush(png_structp) {}
 
 // libpng reports a fault by a long jump back into this frame, which therefore holds
 // nothing that would need unwinding.
-bool WritePngRows(PngWriteState* state, const uint8_t* rows) {
+bool WritePngRows(PngWriteState* state, const PngForm& form, const uint8_t* rows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state, PngFault, PngWarning);
     if (png == nullptr)
         return false;
@@ -72,34 +72,44 @@ bool WritePngRows(PngWriteState* state, const uint8_t* rows) {
         return false;
     }
     png_set_write_fn(png, state, PngWriteBytes, PngFlush);
-    png_set_IHDR(png, info, PictureWidth, PictureHeight, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(form.Width), static_cast<png_uint_32>(form.Height),
+                 form.Rgb ? 8 : 1, form.Rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 9);
+    png_set_compression_level(png, form.Compression);
     png_write_info(png, info);
-    for (int row = 0; row < PictureHeight; ++row)
-        png_write_row(png, rows + static_cast<size_t>(row) * PictureRowBytes);
+    size_t rowBytes = PngRowBytes(form);
+    for (int row = 0; row < form.Height; ++row)
+        png_write_row(png, rows + static_cast<size_t>(row) * rowBytes);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
 std::vector<uint8_t> EncodeRows(std::span<const uint8_t> packedRows, std::string& error) {
-    std::vector<uint8_t> out;
     if (packedRows.size() != PictureRowBytes * PictureHeight) {
         error = "the picture is not 640 x 200 pixels";
-        return out;
+        return {};
     }
+    return EncodePng(PngForm{PictureWidth, PictureHeight, false, 9}, packedRows.data(), error);
+}
+
+}  // namespace
+
+size_t PngRowBytes(const PngForm& form) {
+    return form.Rgb ? static_cast<size_t>(form.Width) * 3 : (static_cast<size_t>(form.Width) + 7) / 8;
+}
+
+std::vector<uint8_t> EncodePng(const PngForm& form, const uint8_t* rows, std::string& error) {
+    std::vector<uint8_t> out;
     PngWriteState state;
     state.Out = &out;
-    if (!WritePngRows(&state, packedRows.data())) {
+    if (!WritePngRows(&state, form, rows)) {
         error = state.Message[0] != '\0' ? state.Message : "the PNG library failed";
         out.clear();
     }
     return out;
 }
-
-}  // namespace
 
 // ---- The services ----
 

@@ -80,6 +80,18 @@ constexpr size_t GraphicsRowOffset(int row) {
 // and the terminal keeps it up long enough to be seen. The buffer still holds it.
 void LeaveGraphicsMode();
 
+// A picture as PNG bytes, from Height rows of PngRowBytes(form) bytes: one bit a pixel
+// of grey (the leftmost in the top bit) or three bytes of red, green and blue. Empty,
+// with error set, when libpng fails. The same pixels always give the same bytes.
+struct PngForm {
+    int Width = 0;
+    int Height = 0;
+    bool Rgb = false;
+    int Compression = 9;   // zlib's level, 1 (fast) to 9 (small)
+};
+size_t PngRowBytes(const PngForm& form);
+std::vector<uint8_t> EncodePng(const PngForm& form, const uint8_t* rows, std::string& error);
+
 // A 640 x 200 picture as a one-bit greyscale PNG, lit pixels white: from 200 rows of
 // 80 bytes, eight pixels a byte with the leftmost in the top bit. Empty when libpng
 // fails. The same pixels always give the same bytes.

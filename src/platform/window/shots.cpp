@@ -1,82 +1,27 @@
 #include "platform/window/shots.h"
 
-#include <png.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/outfile.h"
 
 namespace km3 {
 
-namespace {
-
-struct PngState {
-    char Message[128] = {};
-};
-
-extern "C" void ShotPngFault(png_structp png, png_const_charp message) {
-    auto* state = static_cast<PngState*>(png_get_error_ptr(png));
-    std::snprintf(state->Message, sizeof state->Message, "%s", message);
-    png_longjmp(png, 1);
-}
-
-extern "C" void ShotPngWarning(png_structp, png_const_charp) {}
-
-// libpng reports a fault by a long jump back into this frame, which therefore holds
-// nothing that would need unwinding.
-bool WriteRows(std::FILE* out, PngState* state, int width, int height, const uint8_t* rows) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state, ShotPngFault, ShotPngWarning);
-    if (png == nullptr)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, out);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 1);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, rows + static_cast<size_t>(y) * width * 3);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-}  // namespace
-
 bool WritePicturePng(const Picture& picture, const std::string& path, std::string& error) {
-    std::vector<uint8_t> rows(static_cast<size_t>(picture.Width) * picture.Height * 3);
+    PngForm form{picture.Width, picture.Height, true, 1};
+    std::vector<uint8_t> rows(PngRowBytes(form) * static_cast<size_t>(picture.Height));
     for (size_t i = 0; i < picture.Pixels.size(); ++i) {
         rows[3 * i] = static_cast<uint8_t>(picture.Pixels[i] >> 16);
         rows[3 * i + 1] = static_cast<uint8_t>(picture.Pixels[i] >> 8);
         rows[3 * i + 2] = static_cast<uint8_t>(picture.Pixels[i]);
     }
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) {
-        error = std::strerror(errno);
+    std::vector<uint8_t> png = EncodePng(form, rows.data(), error);
+    if (png.empty())
         return false;
-    }
-    PngState state;
-    bool written = WriteRows(out, &state, picture.Width, picture.Height, rows.data());
-    if (std::fclose(out) != 0 && written) {
-        written = false;
-        std::snprintf(state.Message, sizeof state.Message, "%s", std::strerror(errno));
-    }
-    if (!written)
-        error = state.Message[0] != '\0' ? state.Message : "the PNG library failed";
-    return written;
+    error = WriteOutputFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    return error.empty();
 }
 
 Picture MakeIcon(const uint8_t* graphics, uint8_t foreground, int size) {

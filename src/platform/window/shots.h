@@ -7,7 +7,7 @@
 
 namespace km3 {
 
-// Writes picture to path; an error says why not.
+// Writes picture to path, as WriteOutputFile writes a file; an error says why not.
 bool WritePicturePng(const Picture& picture, const std::string& path, std::string& error);
 
 // The icon of the window, size x size: the most nearly square band of the start-up
