@@ -17,6 +17,16 @@
 
 namespace km3 {
 
+// Records
+// An archive read as the program reads it at start-up, for the verbs that show it.
+struct ReadCatalog {
+    // The records of the data files 1 to 26, record 1 first; entry 0 and the
+    // dictionary's are empty.
+    std::vector<std::vector<std::string>> Records;
+    std::vector<uint8_t> Logo;          // the logo member as the program opens it; empty for none
+    std::vector<std::string> Faults;    // the checker's lines when the program would stop at start-up
+};
+
 // Operations
 // The problems of the archive's bytes, in the order they were found; empty when
 // the catalogue is clean. archiveName names the archive in the lines about its
@@ -29,5 +39,7 @@ int RunCheck(const std::string& archivePath, std::ostream& out);
 // empty for the dictionary and for a file that cannot be loaded.
 std::vector<std::vector<std::string>> CheckedRecords(std::span<const uint8_t> archive,
                                                      std::string_view archiveName);
+// The catalogue of an archive file; Faults is not empty when it cannot be shown.
+ReadCatalog ReadCatalogFile(const std::string& archivePath);
 
 }   // namespace km3
