@@ -203,7 +203,7 @@ std::string CategoryTable(const Site& site, const std::vector<int>& records, std
     bool open = false;
     for (int record : records) {
         std::string line = BlankedLine(c, record);
-        std::string_view name = DeviceNameOf(c.Files[DataFile::DeviceTable].Text(record));
+        std::string name(DeviceNameOf(c.Files[DataFile::DeviceTable].Text(record)));
         bool continues = !line.empty() && line[0] == ' ';
         if (!continues || !open) {
             html += std::string(open ? "</tbody>\n" : "") + "<tbody>";
@@ -490,7 +490,7 @@ var KM3 = (function () {
     return hits;
   }
   function field(index, row, k) {
-    var start = index.starts[k], next = index.starts[k + 1];
+    var start = index.starts[k - 1], next = index.starts[k];
     if (!start || !next || next - start <= 0) return "";
     return row.substring(start - 1, next - 1).trim();
   }
@@ -525,7 +525,7 @@ var KM3 = (function () {
       var table = el("table", {"class": "devices hits"}), body = el("tbody");
       rows.forEach(function (row) {
         var tr = el("tr", {"data-record": row[0]});
-        for (var k = 1; k < index.starts.length - 1 || k === 1; k++) {
+        for (var k = 1; k < index.starts.length; k++) {
           var value = field(index, row[1], k), cell = el(k === 1 ? "th" : "td");
           if (k === 1 && row[2] && row[1][0] !== " ") cell.appendChild(link(row[2], value));
           else cell.textContent = value;
