@@ -133,7 +133,7 @@ void ReadDevices(Catalogue& c) {
 }  // namespace
 
 Catalogue ReadCatalogue(const std::string& archivePath) {
-    ReadCatalog read = ReadCatalogFile(archivePath);
+    LoadedCatalog read = LoadCatalogFile(archivePath);
     if (!read.Faults.empty()) {
         std::string text;
         for (const std::string& line : read.Faults)

@@ -1047,8 +1047,8 @@ std::vector<std::vector<std::string>> CheckedRecords(std::span<const uint8_t> ar
     return records;
 }
 
-ReadCatalog ReadCatalogFile(const std::string& archivePath) {
-    ReadCatalog catalog;
+LoadedCatalog LoadCatalogFile(const std::string& archivePath) {
+    LoadedCatalog catalog;
     std::vector<uint8_t> archive;
     try {
         archive = ReadWholeFile(archivePath);

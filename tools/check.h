@@ -19,7 +19,7 @@ namespace km3 {
 
 // Records
 // An archive read as the program reads it at start-up, for the verbs that show it.
-struct ReadCatalog {
+struct LoadedCatalog {
     // The records of the data files 1 to 26, record 1 first; entry 0 and the
     // dictionary's are empty.
     std::vector<std::vector<std::string>> Records;
@@ -40,6 +40,6 @@ int RunCheck(const std::string& archivePath, std::ostream& out);
 std::vector<std::vector<std::string>> CheckedRecords(std::span<const uint8_t> archive,
                                                      std::string_view archiveName);
 // The catalogue of an archive file; Faults is not empty when it cannot be shown.
-ReadCatalog ReadCatalogFile(const std::string& archivePath);
+LoadedCatalog LoadCatalogFile(const std::string& archivePath);
 
 }   // namespace km3

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -114,8 +115,8 @@ std::string MenuHtml(const ShownMenu& menu, std::string_view headingTag = "h2") 
         if (item.Target.empty())
             html += "<span class=\"inactive\">" + Escape(item.Text) + "</span>";
         else
-            html += "<a href=\"" + PageFile(item.Target) + "\" accesskey=\"" +
-                    static_cast<char>(item.Letter - 'A' + 'a') + "\">" + Escape(item.Text) + "</a>";
+            html += "<a href=\"" + PageFile(item.Target) + "\" data-letter=\"" + std::string(1, item.Letter) +
+                    "\">" + Escape(item.Text) + "</a>";
         html += "</li>\n";
     }
     return html + "</ul>\n</section>\n";
@@ -264,7 +265,8 @@ void AddDevice(Site& site, const CatalogDevice& device) {
     std::string body = "<nav class=\"menu\" aria-label=\"" + Shown(device.Name) + "\"><ul>\n";
     for (size_t i = 0; i < (hasFamilyMenu ? 5u : 4u); ++i)
         body += "<li><span class=\"letter\">" + std::string(1, static_cast<char>('A' + i)) + "</span> <a href=\"#" +
-                parts[i].first + "\">" + Shown(MessageText(c, parts[i].second)) + "</a></li>\n";
+                parts[i].first + "\" data-letter=\"" + std::string(1, static_cast<char>('A' + i)) + "\">" +
+                Shown(MessageText(c, parts[i].second)) + "</a></li>\n";
     body += "</ul></nav>\n";
 
     bool found = false;
@@ -578,7 +580,19 @@ var KM3 = (function () {
       g.hidden = q !== "" && g.textContent.toLowerCase().indexOf(q) < 0;
     });
   }
+  // As in the program: a letter chooses the item of the page's first menu, ESC goes
+  // back one level.
+  function menuKeys(event) {
+    var target = event.target;
+    if (event.altKey || event.ctrlKey || event.metaKey || /^(INPUT|BUTTON|SELECT|TEXTAREA)$/.test(target.tagName)) return;
+    if (event.key === "Escape") { history.back(); return; }
+    if (!/^[a-m]$/i.test(event.key)) return;
+    var menu = document.querySelector(".menu");
+    var item = menu && menu.querySelector("a[data-letter='" + event.key.toUpperCase() + "']");
+    if (item) { event.preventDefault(); item.click(); }
+  }
   function start() {
+    document.addEventListener("keydown", menuKeys);
     Array.prototype.forEach.call(document.querySelectorAll("button.sort"), function (b) {
       b.addEventListener("click", function () { sortTable(b); });
     });

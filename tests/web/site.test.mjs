@@ -177,3 +177,35 @@ test("screenshots of three pages: their size, not blank, the header in the schem
   }
   await page.close();
 });
+
+test("the keyboard: Tab reaches the menu's links, a letter chooses an item, ESC goes back", async () => {
+  const page = await browser.newPage();
+  await page.goto(catalogues.sample.site.url("index.html"));
+  let focused = "";
+  for (let i = 0; i < 12 && !focused.includes("about.html"); i++) {
+    await page.keyboard.press("Tab");
+    focused = await page.evaluate(() => document.activeElement.getAttribute("href") || "");
+  }
+  assert.equal(focused, "about.html");
+  await page.evaluate(() => document.activeElement.blur());
+  await Promise.all([page.waitForNavigation(), page.keyboard.press("c")]);
+  assert.equal(fileOf(page), "categories.html");
+  await Promise.all([page.waitForNavigation(), page.keyboard.press("a")]);
+  assert.equal(fileOf(page), "category-1.html");
+  await Promise.all([page.waitForNavigation(), page.keyboard.press("Escape")]);
+  assert.equal(fileOf(page), "categories.html");
+  await page.close();
+});
+
+test("printed, a page leaves out its navigation and is black on white", async () => {
+  const page = await browser.newPage();
+  await page.goto(catalogues.sample.site.url("device-KM21E25.html"));
+  await page.emulateMediaType("print");
+  const looks = await page.evaluate(() => ({
+    nav: getComputedStyle(document.querySelector("nav.top")).display,
+    background: getComputedStyle(document.body).backgroundColor,
+    text: getComputedStyle(document.querySelector("pre.pc span")).color,
+  }));
+  assert.deepEqual(looks, { nav: "none", background: "rgb(255, 255, 255)", text: "rgb(0, 0, 0)" });
+  await page.close();
+});
