@@ -49,15 +49,17 @@ const VerbRec Verbs[] = {
      "Writes a synthetic catalogue at the format's limits (files just under 64 KB, a\n"
      "dictionary of close to 16,383 words, a 500-record device table) as OUT_DIR/KM3.DAT.\n"
      "The same seed always gives the same archive (default seed 1).\n"},
-    {"site", "ARCHIVE OUTDIR [--pc-look]", "write the catalogue as a static web site to OUTDIR",
+    {"site", "ARCHIVE DIR [--pc-look]", "write the catalogue as a web site to DIR",
      "Writes every menu, document, category and device page of ARCHIVE as linked HTML\n"
-     "pages with the searches, into OUTDIR (written whole or not at all). --pc-look\n"
-     "adds the PC font and its licence notice and shows the pages in it.\n"},
-    {"export", "ARCHIVE [--format=json|csv] [--what=devices|catalogue] [-o FILE]",
-     "write the catalogue as JSON or the device table as CSV",
-     "CSV (RFC 4180, UTF-8): the device table, one row per device. JSON: the whole\n"
-     "catalogue (or --what=devices), in the form doc/export-schema.json describes.\n"
-     "Writes to standard output, or to FILE through a temporary file and a rename.\n"},
+     "pages with the searches, into DIR (written whole or not at all; DIR may be\n"
+     "missing, empty or a site written before).\n"
+     "  --pc-look   add the PC font and its licence notice and show the pages in it\n"},
+    {"export", "ARCHIVE [OPTION]...", "write the catalogue as JSON, its devices as CSV",
+     "Writes to standard output, or to FILE through a temporary file and a rename.\n"
+     "  --format=json   the whole catalogue, in the form doc/export-schema.json describes\n"
+     "  --format=csv    the device table (RFC 4180, UTF-8), one row per device\n"
+     "  --what=devices|catalogue   what JSON holds (CSV holds the devices only)\n"
+     "  -o FILE         write FILE instead of standard output\n"},
 };
 
 std::string UsageLine(const VerbRec& verb) {
