@@ -234,7 +234,7 @@ def terminal_run(km3, data_dir, steps):
         # The first menu: its title has been written and the output has settled.
         while time.monotonic() - start < FIRST_SCREEN:
             first += read_until_quiet(fd, quiet=0.5)
-            if "Kelmarn Product Catalogue".encode() in first:
+            if "Kelmarn Product Catalog".encode() in first:
                 break
         first += read_until_quiet(fd, quiet=0.5)
         result["first_screen_bytes"] = len(first)

@@ -1,6 +1,7 @@
 #include "archivefile.h"
 
 #include "km3tool.h"
+#include "platform/cp437.h"
 
 namespace km3 {
 
@@ -103,7 +104,9 @@ ArchiveDirectory ReadArchiveDirectory(std::span<const uint8_t> archive, std::str
     int64_t offset = static_cast<int64_t>(in.Pos);
     for (size_t i = 0; i < directory.Entries.size(); ++i) {
         ArchiveEntry& entry = directory.Entries[i];
-        std::string which = "member " + std::to_string(i + 1) + " (" + entry.Name + ")";
+        // Mended: the name is quoted escaped and cut: a damaged length byte can make it
+        // any bytes of the directory.
+        std::string which = "member " + std::to_string(i + 1) + " (" + QuotedBytes(entry.Name) + ")";
         if (sizes[i] < 0)
             ToolFail(name + ": damaged archive: " + which + " has the negative size " +
                      std::to_string(sizes[i]));

@@ -3,17 +3,20 @@
 #include "archivefile.h"
 #include "km3tool.h"
 #include "logocodec.h"
+#include "platform/cp437.h"
 #include "sourcetext.h"
 #include "wordcoder.h"
 
 #include "catalog/documents.h"
 #include "catalog/logocodes.h"
+#include "catalog/memory.h"
 #include "catalog/menutable.h"
 #include "catalog/pagetext.h"
 #include "catalog/related.h"
 #include "catalog/specs.h"
 #include "catalog/table.h"
 #include "catalog/wordcodes.h"
+#include "platform/settings.h"
 
 #include <algorithm>
 #include <array>
@@ -48,6 +51,9 @@ struct Checker {
     std::vector<std::string> Lines;
     std::array<LoadedFile, LoadedDataFiles + 1> Files;
     std::set<std::string> Reported;   // lines of ReportOnce, for records met on several pages
+    LoadedSizes Sizes;                // what start-up takes, once every file loads
+    bool SizesKnown = false;
+    int64_t LargestPage = 0;          // the memory of the largest page the screens make
 };
 
 // The device table: its columns, from the first heading row, and its rows.
@@ -61,6 +67,7 @@ struct Table {
 struct Page {
     PageShape Shape;
     size_t Width = 0;   // of the widest line
+    std::vector<std::string> Lines;
 };
 
 // ---------------------------------------------------------------- helpers
@@ -106,8 +113,14 @@ std::string Counted(size_t count, std::string_view what) {
     return std::to_string(count) + " " + std::string(what) + (count == 1 ? "" : "s");
 }
 
+// Record bytes in a line: escaped as the source form writes them, and cut, so that
+// no control byte reaches the terminal and no damaged text fills the screen.
+std::string Shown(std::string_view text) {
+    return QuotedBytes(text);
+}
+
 std::string Quoted(std::string_view text) {
-    return "\"" + FormatSourceLine(text) + "\"";
+    return "\"" + Shown(text) + "\"";
 }
 
 std::string Trimmed(std::string_view text) {
@@ -235,6 +248,8 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
         try {
             file.Codes = UnpackDataFile(*bytes, file.Member + ": damaged");
             file.Loaded = true;
+            c.Sizes.FileBytes[static_cast<size_t>(fileNo)] = static_cast<int64_t>(bytes->size());
+            c.Sizes.Counts[static_cast<size_t>(fileNo)] = static_cast<int64_t>(file.Codes.size());
         } catch (const ToolFailure& failure) {
             c.Lines.push_back(failure.Text);
         }
@@ -247,6 +262,8 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
         try {
             words = UnpackDictionary(*dictionary, std::string(DictionaryMember) + ": damaged");
             haveWords = true;
+            c.Sizes.FileBytes[DataFile::Dictionary] = static_cast<int64_t>(dictionary->size());
+            c.Sizes.Counts[DataFile::Dictionary] = static_cast<int64_t>(words.size());
         } catch (const ToolFailure& failure) {
             c.Lines.push_back(failure.Text);
         }
@@ -268,6 +285,18 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
             file.Records.push_back(ExpandReadable(file.Codes[r], words));
         }
     }
+    // What start-up takes, when it gets that far: every data file and the logo.
+    int logoNo = OpenedMember(directory, LogoMember);
+    c.SizesKnown = haveWords && logoNo != 0;
+    for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo)
+        c.SizesKnown = c.SizesKnown && (fileNo == DataFile::Dictionary || Loaded(c, fileNo));
+    if (c.SizesKnown) {
+        c.Sizes.DirectoryBytes = DirectoryEntryMemory * static_cast<int64_t>(directory.Entries.size());
+        // The logo's size is read as a 16-bit number.
+        c.Sizes.LogoBytes = static_cast<uint16_t>(directory.Entries[static_cast<size_t>(logoNo - 1)].Size);
+        for (const std::string& line : c.Files[DataFile::DeviceTable].Records)
+            c.Sizes.DeviceLineLengths.push_back(static_cast<int64_t>(line.size()));
+    }
     if (Loaded(c, DataFile::DeviceTable) && Count(c, DataFile::DeviceTable) > Limit::DeviceLines)
         Report(c, DataFile::DeviceTable, 0,
                std::to_string(Count(c, DataFile::DeviceTable)) +
@@ -285,6 +314,8 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
 // the width of every line it puts there. True when an end marker ended it.
 bool AppendDocument(Checker& c, Page& page, int fileNo, int after, int headingLines) {
     DocumentLines document = LayOutDocument(Records(c, fileNo), after, headingLines, page.Shape);
+    page.Lines.insert(page.Lines.end(), document.Texts.begin(), document.Texts.end());
+    c.LargestPage = std::max(c.LargestPage, PageNeed(page.Lines));
     for (size_t i = 0; i < document.Texts.size(); ++i) {
         size_t width = Visible(document.Texts[i]);
         page.Width = std::max(page.Width, width);
@@ -448,7 +479,7 @@ void CheckSpecifications(Checker& c, const Table& table, int recordNo, const std
         const std::string& value = rows[k - 1].Value;
         if (label.size() + value.size() > SpecRowWidth)
             Report(c, DataFile::DeviceTable, recordNo,
-                   "specifications row " + std::to_string(k) + " (" + label + ") takes " +
+                   "specifications row " + std::to_string(k) + " (" + Shown(label) + ") takes " +
                        std::to_string(label.size() + value.size()) +
                        " characters with its caption; the box fits the screen for " +
                        std::to_string(SpecRowWidth));
@@ -598,7 +629,7 @@ void CheckCategories(Checker& c, const Table& table) {
         if (rows.size() > ListRowLimit)
             Report(c, DataFile::DeviceTable, rows[ListRowLimit].Record,
                    "line " + std::to_string(ListRowLimit + 1) + " of category " + std::to_string(category) +
-                       " (" + Text(c, Msg::CategoryName(category), DataFile::Messages) +
+                       " (" + Shown(Text(c, Msg::CategoryName(category), DataFile::Messages)) +
                        "); a device list holds at most " + std::to_string(ListRowLimit));
         CheckListPages(c, table, category, rows);
     }
@@ -734,11 +765,11 @@ void CheckRun(Checker& c, const Device& device, RelatedState& state) {
     for (int r : device.Records)
         if (r > last)
             Report(c, DataFile::DeviceTable, r,
-                   "a line of " + device.Name + " that does not follow its other lines (" + span +
+                   "a line of " + Shown(device.Name) + " that does not follow its other lines (" + span +
                        "): the related solutions never reach it");
     if (run.Length > run.Items)
         Report(c, DataFile::DeviceTable, first,
-               std::to_string(run.Length) + " lines in a row hold " + device.Name + " (" + span +
+               std::to_string(run.Length) + " lines in a row hold " + Shown(device.Name) + " (" + span +
                    "); the related-solutions menu holds at most " + std::to_string(MenuItemLimit));
     for (int r = first; r < first + run.Items; ++r)
         CheckRelatedPage(c, state, r, device.Name);
@@ -752,16 +783,16 @@ void CheckOverview(Checker& c, const Device& device, std::set<std::pair<int, int
     if (entry == 0) {
         if (FirstHolding(c, DataFile::Devices, device.Name) == 0)
             Report(c, DataFile::DeviceTable, recordNo,
-                   "device " + device.Name + " has no entry in " + Member(c, DataFile::Devices));
+                   "device " + Shown(device.Name) + " has no entry in " + Member(c, DataFile::Devices));
         else
             Report(c, DataFile::DeviceTable, recordNo,
-                   "device " + device.Name + " has no overview: no record of " +
+                   "device " + Shown(device.Name) + " has no overview: no record of " +
                        Member(c, DataFile::Devices) + " begins with its name");
         return;
     }
     if (!Loaded(c, DataFile::Markers))
         return;
-    std::string of = "the overview of " + device.Name;
+    std::string of = "the overview of " + Shown(device.Name);
     if (entry > Count(c, DataFile::Markers)) {
         Report(c, DataFile::Markers, 0,
                "no record " + std::to_string(entry) + " for " + of + " (" + Member(c, DataFile::Devices) +
@@ -809,7 +840,7 @@ void CheckLiterature(Checker& c, const Device& device, std::set<int>& checked) {
     const std::string& record = Text(c, entry, DataFile::LiteratureXref);
     if (!BeginsWith(record, device.Name)) {
         Report(c, DataFile::LiteratureXref, entry,
-               "the first record holding " + device.Name +
+               "the first record holding " + Shown(device.Name) +
                    " does not begin with it, so its list is read from the wrong place");
         return;
     }
@@ -822,7 +853,7 @@ void CheckLiterature(Checker& c, const Device& device, std::set<int>& checked) {
     items.push_back(list);
     if (items.size() > LiteratureLimit)
         Report(c, DataFile::LiteratureXref, entry,
-               std::to_string(items.size()) + " literature items for " + device.Name +
+               std::to_string(items.size()) + " literature items for " + Shown(device.Name) +
                    "; the literature page holds at most " + std::to_string(LiteratureLimit));
     for (const std::string& item : items) {
         // An empty item (a comma at the end) is an empty line on the page.
@@ -852,7 +883,7 @@ void CheckLiterature(Checker& c, const Device& device, std::set<int>& checked) {
         size_t width = item == "Note:" ? Visible(title) : Visible(item) + 2 + Visible(title);
         if (width > PageTextWidth)
             ReportOnce(c, DataFile::LiteratureList, found,
-                       "the literature line of " + item + " takes " + std::to_string(width) +
+                       "the literature line of " + Shown(item) + " takes " + std::to_string(width) +
                            " visible characters; a page line shows at most " + std::to_string(PageTextWidth));
     }
 }
@@ -934,12 +965,42 @@ void CheckFamilies(Checker& c, std::set<int>& seenMessages) {
             const std::string& text = Text(c, messageNo, DataFile::Messages);
             if (text.empty() || !FamilyDocumentOf(c, text))
                 Report(c, DataFile::Devices, m,
-                       "list element " + element + " names message " + std::to_string(messageNo) + " (" +
+                       "list element " + Shown(element) + " names message " + std::to_string(messageNo) + " (" +
                            Quoted(text) + "), which is no family document");
             else
                 CheckMenuText(c, messageNo, "an item of the family menu", seenMessages);
         }
     }
+}
+
+// ---------------------------------------------------------------- memory
+
+// Room for this many saved screens besides the largest page: more than the screens
+// ever nest (a menu, a list, a device page, its sub-page, the printer's boxes).
+constexpr int64_t RunningScreens = 8;
+
+std::optional<CatalogMemory> MemoryOf(const Checker& c) {
+    if (!c.SizesKnown)
+        return std::nullopt;
+    CatalogMemory memory{StartUpNeed(c.Sizes), c.LargestPage, 0};
+    int64_t running = memory.StartUp.Resident + memory.LargestPage +
+                      RunningScreens * (MemoryRule::SavedScreenEntry + MemoryRule::SavedScreenCopy);
+    memory.Need = std::max(memory.StartUp.Peak, running);
+    return memory;
+}
+
+// Mended: a catalogue that needs more memory than the default budget is reported
+// with what it needs and the --memory that serves it, instead of passing as clean.
+void CheckMemory(Checker& c, std::string_view archiveName) {
+    std::optional<CatalogMemory> memory = MemoryOf(c);
+    if (!memory || memory->Need <= DefaultMemory)
+        return;
+    constexpr int64_t Step = 10000;
+    int64_t works = (memory->Need + Step - 1) / Step * Step;
+    c.Lines.push_back(std::string(archiveName) + ": the catalogue needs " + std::to_string(memory->Need) +
+                      " bytes of memory (" + std::to_string(memory->StartUp.Peak) + " to start), more than the " +
+                      "program's default budget of " + std::to_string(DefaultMemory) +
+                      ": start km3 with --memory=" + std::to_string(works));
 }
 
 // ---------------------------------------------------------------- request form and logo
@@ -1017,9 +1078,8 @@ void CheckLogo(Checker& c, std::span<const uint8_t> archive, std::string_view ar
         c.Lines.push_back(name + ": the picture is all dark");
 }
 
-}   // namespace
-
-std::vector<std::string> CheckCatalog(std::span<const uint8_t> archive, std::string_view archiveName) {
+// Every check, in the order the lines come.
+Checker CheckAll(std::span<const uint8_t> archive, std::string_view archiveName) {
     Checker c;
     LoadMembers(c, archive, archiveName);
     std::set<int> seenMessages;
@@ -1034,7 +1094,18 @@ std::vector<std::string> CheckCatalog(std::span<const uint8_t> archive, std::str
     CheckDocuments(c);
     CheckRequestForm(c);
     CheckLogo(c, archive, archiveName);
-    return c.Lines;
+    CheckMemory(c, archiveName);
+    return c;
+}
+
+}   // namespace
+
+std::vector<std::string> CheckCatalog(std::span<const uint8_t> archive, std::string_view archiveName) {
+    return CheckAll(archive, archiveName).Lines;
+}
+
+std::optional<CatalogMemory> CheckedMemory(std::span<const uint8_t> archive, std::string_view archiveName) {
+    return MemoryOf(CheckAll(archive, archiveName));
 }
 
 std::vector<std::vector<std::string>> CheckedRecords(std::span<const uint8_t> archive,
@@ -1084,14 +1155,14 @@ int RunCheck(const std::string& archivePath, std::ostream& out) {
     std::vector<std::string> problems;
     try {
         std::vector<uint8_t> archive = ReadWholeFile(archivePath);
-        problems = CheckCatalog({archive.data(), archive.size()}, archivePath);
+        problems = CheckCatalog({archive.data(), archive.size()}, ShownPath(archivePath));
     } catch (const ToolFailure& failure) {
         problems.push_back(failure.Text);
     }
     for (const std::string& line : problems)
         out << line << "\n";
     if (problems.empty())
-        out << archivePath << ": no problems found\n";
+        out << ShownPath(archivePath) << ": no problems found\n";
     return problems.empty() ? 0 : 1;
 }
 

@@ -8,7 +8,10 @@
 // never fails: whatever it cannot read becomes a line, and what depends on it is
 // passed over.
 
+#include "catalog/memory.h"
+
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -27,6 +30,13 @@ struct LoadedCatalog {
     std::vector<std::string> Faults;    // the checker's lines when the program would stop at start-up
 };
 
+// The memory a catalogue takes from the program's budget, as the checker reckons it.
+struct CatalogMemory {
+    StartUpMemory StartUp;
+    int64_t LargestPage = 0;   // what the largest page the screens make takes while open
+    int64_t Need = 0;          // the budget the whole run needs; reported above DefaultMemory
+};
+
 // Operations
 // The problems of the archive's bytes, in the order they were found; empty when
 // the catalogue is clean. archiveName names the archive in the lines about its
@@ -35,6 +45,8 @@ std::vector<std::string> CheckCatalog(std::span<const uint8_t> archive, std::str
 // Writes one line per problem to out, or "ARCHIVE: no problems found"; returns
 // 0 when clean, 1 when not (an archive that cannot be read included).
 int RunCheck(const std::string& archivePath, std::ostream& out);
+// Nothing when start-up stops before it has loaded every file and the logo.
+std::optional<CatalogMemory> CheckedMemory(std::span<const uint8_t> archive, std::string_view archiveName);
 // The records of the data files 1 to 26 as the checker reads them, record 1 first;
 // empty for the dictionary and for a file that cannot be loaded.
 std::vector<std::vector<std::string>> CheckedRecords(std::span<const uint8_t> archive,

@@ -5,7 +5,6 @@
 
 #include "catalog/search.h"
 #include "platform/cp437.h"
-#include "platform/outfile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -226,13 +225,11 @@ int RunExport(const std::string& archivePath, const std::string& format, const s
             devices.push_back(DeviceJson(c, device));
         return ordered_json{{"format", 1}, {"devices", devices}}.dump(1, '\t') + "\n";
     }() : CatalogueJson(c);
-    if (outPath.empty()) {
+    // A standard output that cannot take it all is reported as km3tool's every verb's.
+    if (outPath.empty())
         std::cout << bytes;
-        std::cout.flush();
-        return std::cout ? 0 : 1;
-    }
-    if (std::string reason = WriteOutputFile(outPath, bytes); !reason.empty())
-        ToolFail(outPath + ": " + reason);
+    else
+        WriteWholeFile(outPath, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
     return 0;
 }
 

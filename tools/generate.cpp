@@ -29,6 +29,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -1143,10 +1146,7 @@ GeneratedCatalogue MakeLimitCatalogue(uint32_t seed) {
 
 void GenerateCatalogue(const std::string& outDir, uint32_t seed) {
     GeneratedCatalogue catalogue = MakeLimitCatalogue(seed);
-    std::error_code error;
-    fs::create_directories(outDir, error);
-    if (error)
-        ToolFail(outDir + ": cannot create the directory: " + error.message());
+    CreateDirectory(outDir);
     for (const auto& file : catalogue.Files) {
         std::string text;
         for (const auto& record : file.Records)
@@ -1159,15 +1159,15 @@ void GenerateCatalogue(const std::string& outDir, uint32_t seed) {
 }
 
 int RunGenerate(const std::string& outDir, uint32_t seed) {
-    fs::path sources = fs::temp_directory_path() /
-                       ("km3-generate-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
+    // Mended: the sources go to a folder of a name no other user can take first.
+    std::string folder = (fs::temp_directory_path() / "km3-generate-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr)
+        ToolFail(ShownPath(folder) + ": cannot create the directory: " + std::strerror(errno));
+    fs::path sources = folder;
     std::error_code error;
-    fs::remove_all(sources, error);
     try {
         GenerateCatalogue(sources.string(), seed);
-        fs::create_directories(outDir, error);
-        if (error)
-            ToolFail(outDir + ": cannot create the directory: " + error.message());
+        CreateDirectory(outDir);
         BuildCatalog(sources.string(), (fs::path(outDir) / "KM3.DAT").string(), std::cout, std::cerr);
     } catch (const ToolFailure&) {
         fs::remove_all(sources, error);

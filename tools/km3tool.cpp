@@ -1,7 +1,13 @@
 #include "km3tool.h"
 
+#include "platform/cp437.h"
+#include "platform/outfile.h"
+
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -33,7 +39,7 @@ int DataFileNoOf(std::string_view memberName) {
 }
 
 void CheckMemberName(std::string_view name, std::string_view where) {
-    std::string shown = "member name \"" + std::string(name) + "\" (from " + std::string(where) + ")";
+    std::string shown = "member name \"" + QuotedUtf8(name) + "\" (from " + std::string(where) + ")";
     if (name.empty())
         ToolFail("empty member name (from " + std::string(where) + ")");
     if (name.size() > MaxMemberNameLength)
@@ -54,24 +60,39 @@ void AppendWord(std::vector<uint8_t>& out, uint16_t value) {
     out.push_back(static_cast<uint8_t>(value >> 8));
 }
 
+std::string ShownPath(std::string_view path) {
+    return QuotedUtf8(path, MaxShownPath);
+}
+
+void CreateDirectory(const std::string& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error)
+        ToolFail(ShownPath(dir) + ": cannot create the directory: " + error.message());
+}
+
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+    // Mended: a directory opens for reading on Linux and then reads as nothing; it
+    // is named as what it is.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        ToolFail(ShownPath(path) + ": cannot read: it is a directory, not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        ToolFail(path + ": cannot open: " + std::strerror(errno));
+        ToolFail(ShownPath(path) + ": cannot open: " + std::strerror(errno));
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
-        ToolFail(path + ": cannot read");
+        ToolFail(ShownPath(path) + ": cannot read");
     return bytes;
 }
 
-void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        ToolFail(path + ": cannot create: " + std::strerror(errno));
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        ToolFail(path + ": cannot write");
+void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, std::string_view shown) {
+    // Mended: an output replaces only a regular file (or the one a symlink leads to),
+    // through a temporary file and a rename; a device, FIFO or directory is refused.
+    std::string reason =
+        WriteOutputFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!reason.empty())
+        ToolFail((shown.empty() ? ShownPath(path) : std::string(shown)) + ": cannot write: " + reason);
 }
 
 }   // namespace km3

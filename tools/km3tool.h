@@ -63,8 +63,19 @@ void CheckMemberName(std::string_view name, std::string_view where);
 // Little-endian 16-bit words, as every format here stores them.
 void AppendWord(std::vector<uint8_t>& out, uint16_t value);
 
-// Files as whole byte strings; both fail with a message naming the path.
+// A path or file name as a message shows it: control and malformed bytes as {N},
+// cut after MaxShownPath bytes.
+constexpr size_t MaxShownPath = 200;
+std::string ShownPath(std::string_view path);
+
+// The folder and those above it, made where missing; fails naming the path.
+void CreateDirectory(const std::string& dir);
+
+// Files as whole byte strings; both fail with a message naming the path. A file is
+// written through WriteOutputFile (platform/outfile.h): a temporary file beside it
+// and a rename, so a failure leaves the old file as it was.
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
+// shown names the file in the message when the path is not fit to be shown whole.
+void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, std::string_view shown = {});
 
 }

@@ -8,7 +8,12 @@
 #include "km3tool.h"
 #include "verbs.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -31,7 +36,8 @@ const VerbRec Verbs[] = {
      "Word-codes every SRC_DIR/<Name>.txt into its data file with one shared dictionary\n"
      "PT3.BIG, compresses SRC_DIR/Kelmarn.pbm (or Kelmarn.png) into KELMARN.BIG, copies\n"
      "every SRC_DIR/<Name>.bin unchanged, and writes the archive OUT.DAT only when all\n"
-     "succeeded. Refuses what the format cannot hold.\n"},
+     "succeeded. Refuses what the format cannot hold, and sources without one of the\n"
+     "program's data files.\n"},
     {"list", "ARCHIVE", "list the members: number, name, size and offset",
      "Prints one line per member of ARCHIVE: its number, name, size and offset.\n"},
     {"extract", "ARCHIVE DIR", "write every member's bytes to DIR/<name>",
@@ -44,7 +50,8 @@ const VerbRec Verbs[] = {
      "a PBM file when OUT ends in .pbm, otherwise a PNG.\n"},
     {"check", "ARCHIVE", "report everything in ARCHIVE the program cannot show",
      "Checks the catalogue against what the program relies on and prints one line per\n"
-     "problem, naming the member and record. Exit status 0 when clean, 1 when not.\n"},
+     "problem, naming the member and record, and the memory the catalogue needs when\n"
+     "that is more than the program's default budget. Exit status 0 when clean, 1 when not.\n"},
     {"generate", "OUT_DIR [--seed=N]", "write a catalogue at the format's limits to OUT_DIR",
      "Writes a synthetic catalogue at the format's limits (files just under 64 KB, a\n"
      "dictionary of close to 16,383 words, a 500-record device table) as OUT_DIR/KM3.DAT.\n"
@@ -131,10 +138,39 @@ int RunVerb(const std::vector<std::string>& args) {
     return 0;
 }
 
-}   // namespace
+// Mended: a standard stream that is closed at start is held open on /dev/null, so
+// that no file the verb opens can take its number and receive its lines; the
+// standard output is then known to be unwritable.
+bool HoldStandardStreams() {
+    bool outputOpen = true;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        int held = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+        if (fd == 1)
+            outputOpen = false;
+    }
+    return outputOpen;
+}
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+// Mended: what the verb wrote must have reached the standard output whole; when it
+// did not (a full disk, a closed output), that is a fault, not a success.
+int Finished(int status, bool outputOpen) {
+    errno = 0;
+    std::cout.flush();
+    if (outputOpen && std::cout.good())
+        return status;
+    int error = outputOpen ? errno : EBADF;
+    std::cerr << "km3tool: cannot write the standard output"
+              << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+    return 1;
+}
+
+int RunTool(const std::vector<std::string>& args) {
     try {
         if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
             WriteHelp(std::cout);
@@ -163,4 +199,14 @@ int main(int argc, char** argv) {
         std::cerr << "km3tool: " << error.what() << "\n";
         return 1;
     }
+}
+
+}   // namespace
+
+int main(int argc, char** argv) {
+    bool outputOpen = HoldStandardStreams();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    int status = RunTool(args);
+    // A usage fault keeps its status; its help went to the standard error.
+    return status == 2 ? status : Finished(status, outputOpen);
 }

@@ -627,7 +627,7 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out)
-        ToolFail(path.string() + ": cannot write");
+        ToolFail(ShownPath(path.string()) + ": cannot write");
 }
 
 void CopyPcFont(const fs::path& dir) {
@@ -649,7 +649,7 @@ fs::path TemporaryBeside(const fs::path& outDir) {
         if (fs::create_directory(dir))
             return dir;
     }
-    ToolFail(outDir.string() + ": cannot make a temporary folder beside it");
+    ToolFail(ShownPath(outDir.string()) + ": cannot make a temporary folder beside it");
 }
 
 void MakeSite(Site& site) {
@@ -704,10 +704,10 @@ int RunSite(const std::string& archivePath, const std::string& outDir, bool pcLo
     while (!target.empty() && target.filename().empty())
         target = target.parent_path();
     if (fs::exists(target) && !fs::is_directory(target))
-        ToolFail(outDir + ": exists and is no folder");
+        ToolFail(ShownPath(outDir) + ": exists and is no folder");
     // Only an empty folder, or a site written here before, is replaced.
     if (fs::is_directory(target) && !fs::is_empty(target) && !fs::exists(target / SiteMark))
-        ToolFail(outDir + ": a folder that holds files and no site written by km3tool; not replaced");
+        ToolFail(ShownPath(outDir) + ": a folder that holds files and no site written by km3tool; not replaced");
     fs::path temporary = TemporaryBeside(target);
     try {
         for (const auto& [name, bytes] : site.Files)
@@ -733,7 +733,7 @@ int RunSite(const std::string& archivePath, const std::string& outDir, bool pcLo
         fs::remove_all(temporary, ignored);
         throw;
     }
-    std::cout << outDir << ": " << site.Files.size() + (logo.empty() ? 0 : 1) << " files\n";
+    std::cout << ShownPath(outDir) << ": " << site.Files.size() + (logo.empty() ? 0 : 1) << " files\n";
     return 0;
 }
 

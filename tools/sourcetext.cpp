@@ -26,7 +26,7 @@ uint8_t ReadEscape(std::string_view line, size_t& pos, std::string_view fileName
     }
     size_t digits = end - digitsStart;
     if (digits == 0 || digits > 3 || end >= line.size() || line[end] != '}' || value > 255) {
-        std::string shown(line.substr(pos, std::min<size_t>(6, line.size() - pos)));
+        std::string shown = QuotedUtf8(line.substr(pos), 6);
         SourceFail(fileName, lineNo,
                    "bad escape \"" + shown + "\": write {N} with N from 0 to 255, or {{ for \"{\"");
     }

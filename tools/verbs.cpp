@@ -1,6 +1,8 @@
 #include "verbs.h"
 
 #include "km3tool.h"
+#include "platform/cp437.h"
+#include "platform/outfile.h"
 #include "sourcetext.h"
 #include "wordcoder.h"
 
@@ -81,7 +83,7 @@ std::span<const uint8_t> Bytes(const std::vector<uint8_t>& data) {
 CatalogSources ReadCatalogSources(const std::string& srcDir, std::ostream& err) {
     std::error_code error;
     if (!fs::is_directory(srcDir, error))
-        ToolFail(srcDir + ": not a directory");
+        ToolFail(ShownPath(srcDir) + ": not a directory");
     std::vector<fs::path> paths;
     for (const auto& item : fs::directory_iterator(srcDir, error)) {
         std::error_code itemError;
@@ -90,24 +92,25 @@ CatalogSources ReadCatalogSources(const std::string& srcDir, std::ostream& err) 
             paths.push_back(item.path());
     }
     if (error)
-        ToolFail(srcDir + ": cannot read the directory: " + error.message());
+        ToolFail(ShownPath(srcDir) + ": cannot read the directory: " + error.message());
     std::sort(paths.begin(), paths.end());
 
     CatalogSources sources;
     for (const auto& path : paths) {
         std::string fileName = path.filename().string();
-        std::string shown = path.string();
+        std::string file = path.string();
+        std::string shown = ShownPath(file);   // for messages
         if (EndsWith(fileName, ".txt")) {
-            auto bytes = ReadWholeFile(shown);
+            auto bytes = ReadWholeFile(file);
             sources.Texts.push_back({UpperName(fileName.substr(0, fileName.size() - 4)), shown,
                                      std::string(bytes.begin(), bytes.end())});
         } else if (EndsWith(fileName, ".bin")) {
             sources.Raws.push_back(
-                {UpperName(fileName.substr(0, fileName.size() - 4)), shown, ReadWholeFile(shown)});
+                {UpperName(fileName.substr(0, fileName.size() - 4)), shown, ReadWholeFile(file)});
         } else if (fileName == "Kelmarn.pbm" || fileName == "Kelmarn.png") {
             if (sources.Logo)
                 ToolFail(shown + ": a second logo picture beside " + sources.LogoFileName + "; keep one of them");
-            auto bytes = ReadWholeFile(shown);
+            auto bytes = ReadWholeFile(file);
             sources.Logo = EndsWith(fileName, ".pbm") ? ReadPbm(Bytes(bytes), shown) : ReadPng(Bytes(bytes), shown);
             sources.LogoFileName = shown;
         } else if (EndsWith(fileName, ".pbm") || EndsWith(fileName, ".png")) {
@@ -192,43 +195,49 @@ std::vector<MemberFile> MakeCatalogMembers(const CatalogSources& sources, std::o
     }
     std::stable_sort(members.begin(), members.end(),
                      [](const MemberFile& a, const MemberFile& b) { return ComesBefore(a.Name, b.Name); });
-
-    std::string missing;
-    for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo)
-        if (fileNo != DataFile::Dictionary && !claimed.count(UpperName(DataFileNames[fileNo])))
-            missing += (missing.empty() ? "" : ", ") + std::string(DataFileNames[fileNo]);
-    if (!missing.empty())
-        Warn(err, "warning: no source for " + missing + "; the program stops at start-up without them");
     return members;
+}
+
+std::string MissingDataFiles(const CatalogSources& sources) {
+    std::string missing;
+    for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo) {
+        std::string name = UpperName(DataFileNames[fileNo]);
+        bool given = fileNo == DataFile::Dictionary ||
+                     std::any_of(sources.Texts.begin(), sources.Texts.end(),
+                                 [&](const TextSource& text) { return text.MemberName == name; }) ||
+                     std::any_of(sources.Raws.begin(), sources.Raws.end(),
+                                 [&](const RawSource& raw) { return raw.MemberName == name; });
+        if (!given)
+            missing += (missing.empty() ? "" : ", ") + std::string(DataFileNames[fileNo]);
+    }
+    return missing;
 }
 
 void BuildCatalog(const std::string& srcDir, const std::string& outPath, std::ostream& out,
                   std::ostream& err) {
     CatalogSources sources = ReadCatalogSources(srcDir, err);
+    // Mended: an archive without every data file only ever stops the program at
+    // start-up; it is refused, and nothing is written.
+    std::string missing = MissingDataFiles(sources);
+    if (!missing.empty())
+        ToolFail(ShownPath(srcDir) + ": no source for " + missing +
+                 "; the program stops at start-up without them, so nothing is written");
+    // An output that can never be written is refused before the work; writing it
+    // refuses it again should it have changed meanwhile.
+    std::string reason;
+    if (OutputTarget(outPath, reason).empty())
+        ToolFail(ShownPath(outPath) + ": cannot write: " + reason);
     std::vector<MemberFile> members = MakeCatalogMembers(sources, out, err);
     std::vector<uint8_t> archive = PackArchive(ArchiveHeaderText, members);
 
-    std::string partPath = outPath + ".part";
-    std::error_code error;
-    try {
-        WriteWholeFile(partPath, Bytes(archive));
-    } catch (const ToolFailure&) {
-        fs::remove(partPath, error);
-        throw;
-    }
-    fs::rename(partPath, outPath, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(partPath, ignored);
-        ToolFail(outPath + ": cannot write: " + error.message());
-    }
-    out << outPath << ": " << members.size() << " members, " << archive.size() << " bytes\n";
+    WriteWholeFile(outPath, Bytes(archive));
+    out << ShownPath(outPath) << ": " << members.size() << " members, " << archive.size() << " bytes\n";
 }
 
 void ListArchive(const std::string& archivePath, std::ostream& out) {
     std::vector<uint8_t> archive = ReadWholeFile(archivePath);
-    ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), archivePath);
-    out << archivePath << ": " << directory.Entries.size() << " members; header " << directory.HeaderSize
+    ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), ShownPath(archivePath));
+    out << ShownPath(archivePath) << ": " << directory.Entries.size() << " members; header " << directory.HeaderSize
         << " bytes, directory " << directory.DirectorySize << " bytes, " << archive.size()
         << " bytes in all\n";
     out << "  No.  Name              Size    Offset\n";
@@ -243,16 +252,13 @@ void ListArchive(const std::string& archivePath, std::ostream& out) {
 void ExtractArchive(const std::string& archivePath, const std::string& dir, std::ostream& out,
                     std::ostream& err) {
     std::vector<uint8_t> archive = ReadWholeFile(archivePath);
-    ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), archivePath);
-    std::error_code error;
-    fs::create_directories(dir, error);
-    if (error)
-        ToolFail(dir + ": cannot create the directory: " + error.message());
+    ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), ShownPath(archivePath));
+    CreateDirectory(dir);
     std::map<std::string, size_t> written;
     for (size_t i = 0; i < directory.Entries.size(); ++i) {
         const ArchiveEntry& entry = directory.Entries[i];
         std::string which =
-            archivePath + ": member " + std::to_string(i + 1) + " (" + FormatSourceLine(entry.Name) + ")";
+            ShownPath(archivePath) + ": member " + std::to_string(i + 1) + " (" + QuotedBytes(entry.Name) + ")";
         if (entry.Name.empty() || entry.Name == "." || entry.Name == ".." ||
             entry.Name.find_first_of(std::string("/\0", 2)) != std::string::npos) {
             Warn(err, which + ": warning: passed over: its name cannot be a file name");
@@ -262,9 +268,10 @@ void ExtractArchive(const std::string& archivePath, const std::string& dir, std:
         if (!added)
             Warn(err,
                  which + ": warning: replaces member " + std::to_string(at->second) + " of the same name");
-        WriteWholeFile((fs::path(dir) / entry.Name).string(), MemberData(Bytes(archive), entry));
+        WriteWholeFile((fs::path(dir) / entry.Name).string(), MemberData(Bytes(archive), entry),
+                       ShownPath(dir) + "/" + QuotedBytes(entry.Name));
     }
-    out << dir << ": " << written.size() << " files written\n";
+    out << ShownPath(dir) << ": " << written.size() << " files written\n";
 }
 
 std::vector<std::string> DecodeMemberRecords(std::span<const uint8_t> archive, std::string_view archiveName,
@@ -273,7 +280,7 @@ std::vector<std::string> DecodeMemberRecords(std::span<const uint8_t> archive, s
     ArchiveDirectory directory = ReadArchiveDirectory(archive, archiveName);
     int memberNo = FindMember(directory, memberName);
     if (memberNo == 0)
-        ToolFail(archiveText + ": no member " + UpperName(memberName));
+        ToolFail(archiveText + ": no member " + QuotedUtf8(UpperName(memberName)));
     const ArchiveEntry& entry = directory.Entries[static_cast<size_t>(memberNo - 1)];
     std::string name = UpperName(entry.Name);
     if (name == DictionaryMember)
@@ -286,7 +293,7 @@ std::vector<std::string> DecodeMemberRecords(std::span<const uint8_t> archive, s
     std::vector<std::string> words =
         UnpackDictionary(MemberData(archive, directory.Entries[static_cast<size_t>(dictionaryNo - 1)]),
                          archiveText + ": " + std::string(DictionaryMember));
-    std::string label = archiveText + ": " + entry.Name;
+    std::string label = archiveText + ": " + QuotedBytes(entry.Name);
     std::vector<RecordCodes> records = UnpackDataFile(MemberData(archive, entry), label);
     std::vector<std::string> texts;
     for (size_t r = 0; r < records.size(); ++r)
@@ -296,27 +303,28 @@ std::vector<std::string> DecodeMemberRecords(std::span<const uint8_t> archive, s
 
 void DecodeMember(const std::string& archivePath, std::string_view memberName, std::ostream& out) {
     std::vector<uint8_t> archive = ReadWholeFile(archivePath);
-    for (const auto& text : DecodeMemberRecords(Bytes(archive), archivePath, memberName))
+    for (const auto& text : DecodeMemberRecords(Bytes(archive), ShownPath(archivePath), memberName))
         out << FormatSourceLine(text) << "\n";
 }
 
 void ExtractLogo(const std::string& archivePath, const std::string& picturePath, std::ostream& out,
                  std::ostream& err) {
+    std::string shown = ShownPath(archivePath);
     std::vector<uint8_t> archive = ReadWholeFile(archivePath);
-    ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), archivePath);
+    ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), shown);
     int memberNo = FindMember(directory, LogoMember);
     if (memberNo == 0)
-        ToolFail(archivePath + ": no member " + std::string(LogoMember));
+        ToolFail(shown + ": no member " + std::string(LogoMember));
     auto member = MemberData(Bytes(archive), directory.Entries[static_cast<size_t>(memberNo - 1)]);
     if (member.size() >= 4 && (member[2] != 0x04 || member[3] != 0xCB))
-        Warn(err, archivePath + ": warning: the logo's signature is not 04h CBh; the program leaves the "
+        Warn(err, shown + ": warning: the logo's signature is not 04h CBh; the program leaves the "
                                 "screen dark");
     LogoPicture picture = DecodeLogo(member);
     std::string lowerPath = picturePath;
     std::transform(lowerPath.begin(), lowerPath.end(), lowerPath.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     WriteWholeFile(picturePath, Bytes(EndsWith(lowerPath, ".pbm") ? WritePbm(picture) : WritePng(picture)));
-    out << picturePath << ": " << LogoWidth << " x " << LogoHeight << " pixels from " << member.size()
+    out << ShownPath(picturePath) << ": " << LogoWidth << " x " << LogoHeight << " pixels from " << member.size()
         << " bytes of " << LogoMember << "\n";
 }
 

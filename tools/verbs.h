@@ -42,7 +42,11 @@ CatalogSources ReadCatalogSources(const std::string& srcDir, std::ostream& err);
 // then the rest by name. Writes a line per member to out.
 std::vector<MemberFile> MakeCatalogMembers(const CatalogSources& sources, std::ostream& out,
                                            std::ostream& err);
-// Writes outPath only when everything succeeded, by renaming a finished temporary.
+// The data files 1 to 26 that no source gives, by name, ", " between them; empty
+// when the program finds all it loads at start-up (the build makes the dictionary).
+std::string MissingDataFiles(const CatalogSources& sources);
+// Writes outPath only when everything succeeded, by renaming a finished temporary;
+// refuses sources that lack a data file.
 void BuildCatalog(const std::string& srcDir, const std::string& outPath, std::ostream& out,
                   std::ostream& err);
 

@@ -13,7 +13,6 @@ std::string DataPath;
 namespace {
 
 constexpr size_t BufferSize = 2048;
-constexpr int64_t EntryMemory = 35;       // what one directory entry is reckoned to take
 constexpr int64_t DirectoryLimit = 32750; // the directory is one block of at most this much
 constexpr int16_t HighestHandle = 1000;
 
@@ -147,7 +146,7 @@ void OpenBigFile(std::string_view baseName) {
     DirectoryReader in;
     MemberCount = static_cast<uint16_t>(ReadPackedNumber(in));
 
-    int64_t need = EntryMemory * MemberCount;
+    int64_t need = DirectoryEntryMemory * MemberCount;
     if (MemoryAvailable() < need)
         HugeFileError("Insufficient memory to initialize " + ArchiveName + ".");
     if (need > DirectoryLimit)

@@ -20,6 +20,9 @@ struct BigFileEntry {
     int64_t End = 0;          // one past the member's last byte
 };
 
+// What one directory entry is reckoned to take from the memory budget.
+constexpr int64_t DirectoryEntryMemory = 35;
+
 // Shared state
 extern std::string DataPath;  // archive prefix without ".DAT"; settled at start-up
 

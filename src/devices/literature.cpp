@@ -94,7 +94,13 @@ Leave ShowLiterature(std::string_view name) {
     SetColors(SlotMap[SlotEntry::Text], SlotMap[SlotEntry::Background]);
     ClearWorkArea();
     Leave how = ViewPage(page);
+    // Mended: a page of more than 14 lines reaches into the header box (one of 16
+    // to 18 fills rows 1 to 21); leaving it redraws the background, so that the
+    // header does not stay broken under the device menu and the menus after it.
+    bool overHeader = CoversHeader(page);
     ReleasePage(page);
+    if (overHeader)
+        ShowBackground();
     return how;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive/hugefile.h"
+#include "catalog/memory.h"
 #include "catalog/wordcodes.h"
 #include "platform/settings.h"
 
@@ -107,7 +108,7 @@ void LoadDataFile(uint8_t fileNo) {
 }
 
 void MakeTextList() {
-    TextListTable = RequireCounted(2000);
+    TextListTable = RequireCounted(MemoryRule::TextListTable);
     uint16_t count = TextCount(DataFile::DeviceTable);
     TextList.assign(count, std::string());
     TextListMemory.clear();

@@ -31,7 +31,7 @@ Leave OpenDocument(uint8_t file, std::string_view title) {
     // Mended: a one-page document whose box covered the header box (a page of more
     // than 15 lines fills rows 1 to 21) redraws the background too, so that the
     // header does not stay broken under the next menu.
-    bool overHeader = page.BoxTop < 5;
+    bool overHeader = CoversHeader(page);
     ReleasePage(page);
     if (tall || overHeader)
         ShowBackground();
@@ -55,6 +55,8 @@ Leave ViewPage(TextPage& page) {
     ShowPage(page);
     return PageKeyLoop(page);
 }
+
+bool CoversHeader(const TextPage& page) { return page.BoxTop <= HeaderBottomRow; }
 
 void ShowPageHelp(const TextPage& page) {
     if (page.PageHeight > 15)

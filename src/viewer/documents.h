@@ -22,6 +22,10 @@ Leave OpenDocument(uint8_t file, std::string_view title);
 Leave OpenDocumentAt(uint8_t file, std::string_view title, uint16_t firstRecord, uint8_t headingLines,
                      void (*printAfter)() = nullptr);
 Leave ViewPage(TextPage& page);
+// The rows 1 to 4 of the header box; a placed page whose box reaches into them
+// leaves fragments of its frame there.
+constexpr int HeaderBottomRow = 4;
+bool CoversHeader(const TextPage& page);
 void ShowPageHelp(const TextPage& page);
 Leave PageKeyLoop(TextPage& page);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/ids.h"
+#include "catalog/memory.h"
 #include "catalog/pagetext.h"
 #include "screen/colors.h"
 #include "texts/texts.h"
@@ -11,8 +12,8 @@ namespace km3 {
 
 namespace {
 
-constexpr int64_t PageRecordSize = 32;
-constexpr int64_t LineArraySize = 4 * MaxPageLines;
+constexpr int64_t PageRecordSize = MemoryRule::PageRecord;
+constexpr int64_t LineArraySize = MemoryRule::PageLineArray;
 constexpr int WidestPage = Limit::PageWidth;
 
 const std::string NoLine;

@@ -15,6 +15,7 @@
 #include "archive/hugefile.h"
 #include "archivefile.h"
 #include "catalog/documents.h"
+#include "catalog/memory.h"
 #include "catalog/menutable.h"
 #include "catalog/related.h"
 #include "catalog/specs.h"
@@ -28,6 +29,8 @@
 #include "logo/logo.h"
 #include "logocodec.h"
 #include "menus/menus.h"
+#include "platform/machine.h"
+#include "screen/savestack.h"
 #include "testsupport.h"
 #include "texts/texts.h"
 #include "verbs.h"
@@ -93,6 +96,7 @@ void ExpectSameRecords(const Files& files) {
 using PageDocuments = std::vector<std::pair<int, int>>;
 
 void ExpectSamePage(const Files& files, uint8_t f, const PageDocuments& documents) {
+    int64_t before = MemoryAvailable();
     TextPage page = CreatePage("");
     uint16_t nextSlot = 1;
     PageShape shape;
@@ -106,6 +110,7 @@ void ExpectSamePage(const Files& files, uint8_t f, const PageDocuments& document
     EXPECT_EQ(page.PageHeight, shape.Height);
     EXPECT_EQ(page.Lines, lines);
     EXPECT_EQ(page.LineCount, lines.size());
+    EXPECT_EQ(before - MemoryAvailable(), PageNeed(lines));
     ReleasePage(page);
 }
 
@@ -250,7 +255,32 @@ void ExpectSameLogo(std::span<const uint8_t> archive) {
     EXPECT_EQ(test::GraphicsPicture(), headless ? LogoPicture(LogoPixelCount, 0) : DecodeLogo(member));
 }
 
+// Start-up goes through with the budget the checker reckons and stops, saying so,
+// with one byte less; what it keeps taken is the checker's figure too.
+void ExpectSameMemory(std::span<const uint8_t> archive, const std::string& dir) {
+    std::optional<CatalogMemory> memory = CheckedMemory(archive, "KM3.DAT");
+    ASSERT_TRUE(memory);
+    auto startUp = [] {
+        OpenBigFile("KM3");
+        LoadLogo();
+        LoadDataFiles();
+    };
+    LogoData.Release();
+    test::StartMachine(memory->StartUp.Peak - 1, "", dir);
+    EXPECT_EQ(test::StopStatusOf(startUp), 1);
+    EXPECT_TRUE(test::ScreenHolds("This program requires more memory."));
+    LogoData.Release();
+    test::StartMachine(memory->StartUp.Peak, "", dir);
+    ASSERT_EQ(test::StopStatusOf(startUp), -1);
+    EXPECT_EQ(MemoryAvailable(), memory->StartUp.Peak - memory->StartUp.Resident);
+    EXPECT_GE(memory->Need, memory->StartUp.Peak);
+    EXPECT_GT(memory->LargestPage, MemoryRule::PageRecord + MemoryRule::PageLineArray);
+}
+
 TEST(CatalogParity, ProgramAndCheckerReadTheSameCatalogue) {
+    // The screen-save stack's sizes, which the checker's memory figure counts.
+    EXPECT_EQ(MemoryRule::SavedScreenEntry, SavedScreenEntrySize);
+    EXPECT_EQ(MemoryRule::SavedScreenCopy, static_cast<int64_t>(ScreenBytes));
     for (const auto& [name, dir] : Catalogues()) {
         SCOPED_TRACE(name);
         std::vector<uint8_t> archive = test::ReadFileBytes(dir + "/KM3.DAT");
@@ -271,6 +301,7 @@ TEST(CatalogParity, ProgramAndCheckerReadTheSameCatalogue) {
         ExpectSameSpecifications(files);
         ExpectSameRuns(files);
         ExpectSameLogo(archive);
+        ExpectSameMemory(archive, dir);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "archive/hugefile.h"
+#include "check.h"
 #include "generate.h"
 #include "km3tool.h"
 #include "testsupport.h"
@@ -79,6 +80,15 @@ TEST(Generate, LoadsAtTheLimits) {
     EXPECT_EQ(TextCount(DataFile::DeviceTable), LimitDeviceRecords);
     EXPECT_EQ(GetText(LimitDeviceRecords, DataFile::DeviceTable), "~0");
     EXPECT_EQ(TextCount(9), TextCount(11));   // one marker for each product-family record
+
+    // The checker finds nothing wrong but the memory it needs.
+    std::vector<uint8_t> bytes = test::ReadFileBytes(dir + "/KM3.DAT");
+    std::vector<std::string> problems = CheckCatalog(bytes, "KM3.DAT");
+    ASSERT_EQ(problems.size(), 1u) << testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("KM3.DAT: the catalogue needs "), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find(" more than the program's default budget of 480000: start km3 with --memory="),
+              std::string::npos)
+        << problems[0];
 
     std::vector<uint8_t> archive = test::ReadFileBytes(dir + "/KM3.DAT");
     ArchiveDirectory directory = ReadArchiveDirectory({archive.data(), archive.size()}, "KM3.DAT");

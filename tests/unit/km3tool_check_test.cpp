@@ -180,6 +180,14 @@ std::vector<uint8_t> HugeDataFile() {
 }
 
 const FaultCase FaultCases[] = {
+    {"more memory than the default budget", {},
+     [](auto& m) {
+         // Bytes after a data file's last record are loaded with it, and never read.
+         for (const char* name : {"NAD.PRO", "NASO.PRO", "ZEL55.PRO", "VANTOR.PRO", "BBS.PRO", "BREL.PRO",
+                                  "MIVO.PRO", "SARDEL.PRO"})
+             MemberNamed(m, name).Data.resize(60000);
+     },
+     "more than the program's default budget of 480000: start km3 with --memory=530000"},
     {"missing data file", {{"SUBSCRIP.PRO", std::nullopt}}, {},
      "SUBSCRIP.PRO: missing: the program stops at start-up"},
     {"cut data file", {}, [](auto& m) { MemberNamed(m, "KMDAT3.PRO").Data.resize(40); },
@@ -358,6 +366,12 @@ TEST(Km3ToolCheck, ReportsThroughRunCheck) {
     std::ostringstream out;
     EXPECT_EQ(RunCheck(path, out), 1);
     EXPECT_EQ(out.str(), path + ": cannot open: No such file or directory\n");
+
+    // A directory is named as one, not read as an empty archive.
+    std::string dir = test::TempDir("check-directory");
+    std::ostringstream dirOut;
+    EXPECT_EQ(RunCheck(dir, dirOut), 1);
+    EXPECT_EQ(dirOut.str(), dir + ": cannot read: it is a directory, not a file\n");
 }
 
 }   // namespace

@@ -598,6 +598,10 @@ TEST(Km3ToolBuild, WritesTheArchiveOnlyWhenAllSucceeded) {
     fs::path dir = fs::temp_directory_path() / ("km3tool_test_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "src");
+    // Every data file of the small fixture catalogue, but no logo: only a warning.
+    for (const auto& item : fs::directory_iterator(std::string(KM3_SOURCE_DIR) + "/tests/fixtures/broken-base"))
+        if (item.path().extension() == ".txt")
+            fs::copy_file(item.path(), dir / "src" / item.path().filename());
     auto write = [&](const std::string& name, const std::string& text) {
         WriteWholeFile((dir / "src" / name).string(), Bytes(text.begin(), text.end()));
     };
@@ -615,15 +619,26 @@ TEST(Km3ToolBuild, WritesTheArchiveOnlyWhenAllSucceeded) {
     EXPECT_EQ(DecodeMemberRecords(archive, out, "Messages.Pro"),
               (std::vector<std::string>{"Kelmarn Catalogue", "\x05" "Enter\x04 Select"}));
     ArchiveDirectory directory = ReadArchiveDirectory(archive, out);
-    ASSERT_EQ(directory.Entries.size(), 3u);
-    EXPECT_EQ(directory.Entries[2].Name, "ODD.PRO");
+    ASSERT_EQ(directory.Entries.size(), 27u);
+    EXPECT_EQ(directory.Entries.back().Name, "ODD.PRO");
 
     fs::remove(out);
     write("View1.Pro.txt", "ok\nbad {x}\n");
     std::string failure = FailureOf([&] { BuildCatalog((dir / "src").string(), out, log, err); });
     EXPECT_NE(failure.find("View1.Pro.txt:2: bad escape"), std::string::npos) << failure;
     EXPECT_FALSE(fs::exists(out));
-    EXPECT_FALSE(fs::exists(out + ".part"));
+
+    // Sources without a data file make an archive that stops the program at start-up.
+    write("View1.Pro.txt", "ok\n");
+    fs::remove(dir / "src" / "Subscrip.Pro.txt");
+    fs::remove(dir / "src" / "Zel55.Pro.txt");
+    log.str("");
+    failure = FailureOf([&] { BuildCatalog((dir / "src").string(), out, log, err); });
+    EXPECT_EQ(log.str(), "") << "refused before any member is coded";
+    EXPECT_NE(failure.find("no source for Zel55.Pro, Subscrip.Pro; the program stops at start-up"),
+              std::string::npos) << failure;
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "only src is left";
     fs::remove_all(dir);
 }
 

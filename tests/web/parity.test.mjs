@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { copyFileSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { fixtureArchive, freshFolder, writeSite, launchBrowser, km3, sample } from "./support.mjs";
+import { fixtureArchive, freshFolder, writeSite, launchBrowser, message, km3, sample } from "./support.mjs";
 
 const QUERIES = [
   ["exact name", "KM21E25"],
@@ -25,8 +25,7 @@ const QUERIES = [
   ["every device", "K"],
 ];
 
-const NotFound = "This device number is not in the catalogue.";
-const NoPartialMatch = "No device number contains these characters.";
+const NotFoundMsg = 56, NoPartialMatchMsg = 66;
 const ListPages = 7;
 
 let browser;
@@ -52,13 +51,16 @@ function runKm3(archive, script) {
 
 function km3Exact(archive, query) {
   const [screen] = runKm3(archive, `D${typed(query)}<Enter><Snap>`);
-  return !screen.some((line) => line.includes(NotFound));
+  const notFound = message(archive, NotFoundMsg);
+  return !screen.some((line) => line.includes(notFound));
 }
 
 // The first column of every row of the list, page after page.
 function km3Partial(archive, query, nameWidth) {
   const screens = runKm3(archive, `E${typed(query)}<Enter><Snap>` + "<PgDn><Snap>".repeat(ListPages));
-  if (screens[0].some((line) => line.includes(NoPartialMatch))) return [];
+  // The message is centred on the screen's 80 columns: its start is enough.
+  const noMatch = message(archive, NoPartialMatchMsg).slice(0, 40);
+  if (screens[0].some((line) => line.includes(noMatch))) return [];
   const names = [], seen = new Set();
   for (const screen of screens) {
     const counter = / (\d+) of (\d+) /.exec(screen[17]);

@@ -3,7 +3,7 @@
 // searches find and their hits lead on, and the pages look as the colour scheme says.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { fixtureArchive, writeSite, exportedDevices, launchBrowser, sample } from "./support.mjs";
+import { fixtureArchive, writeSite, exportedDevices, launchBrowser, message, sample } from "./support.mjs";
 
 let browser;
 const catalogues = {};
@@ -30,12 +30,12 @@ for (const name of ["sample", "fixture"]) {
     await page.goto(site.url("index.html"));
     assert.equal(await page.$eval("img.logo", (img) => img.naturalWidth), 640);
     await click(page, "#menu-main a[href='about.html']");
-    assert.equal(await heading(page), "About Kelmarn");
+    assert.equal(await heading(page), message(catalogues[name].archive, 2));
     assert.ok((await page.$$("#page-1 pre, #page-1 h2")).length > 0);
     await Promise.all([page.waitForNavigation(), page.goBack()]);
     await click(page, "#menu-main a[href='categories.html']");
     await click(page, "a[href='category-1.html']");
-    assert.match(await heading(page), /^Memory Products/);
+    assert.equal(await heading(page), message(catalogues[name].archive, 35));
     await click(page, "table.devices tbody th a");
     assert.equal(fileOf(page), "device-KM21E16.html");
     assert.equal(await heading(page), "KM21E16");
@@ -129,7 +129,7 @@ test("the device search, the partial device search and the text search find and 
   assert.ok(await page.$(`#${hits[0].split("#")[1]}`));
 
   await page.goto(site.url("device-search.html", "?q=ZZZ"));
-  assert.equal(await page.$eval(".results .notice", (p) => p.textContent), "This device number is not in the catalogue.");
+  assert.equal(await page.$eval(".results .notice", (p) => p.textContent), message(sample, 56));
   await page.close();
 });
 

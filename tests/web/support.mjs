@@ -40,6 +40,11 @@ export function exportedDevices(archive) {
   return JSON.parse(execFileSync(km3tool, ["export", archive, "--what=devices"], { encoding: "utf8" })).devices;
 }
 
+// Message n of a catalogue, as km3tool decodes it (no control bytes in the ones asked for).
+export function message(archive, n) {
+  return execFileSync(km3tool, ["decode", archive, "Messages.Pro"], { encoding: "utf8" }).split("\n")[n - 1];
+}
+
 function chromiumPath() {
   if (process.env.KM3_CHROMIUM) return process.env.KM3_CHROMIUM;
   for (const dir of (process.env.PATH || "").split(delimiter)) {

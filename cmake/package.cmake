@@ -1,0 +1,30 @@
+# The bash completion of both programs, and `cpack -G DEB`: a Debian package of
+# what `cmake --install` installs, its dependencies found by dpkg-shlibdeps from
+# the libraries the programs link.
+install(FILES ${CMAKE_SOURCE_DIR}/completion/km3
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES ${CMAKE_SOURCE_DIR}/completion/km3
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME km3tool)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME km3)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "km3 maintainers <km3@localhost>" CACHE STRING
+    "The maintainer that packages name")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "show a semiconductor maker's product catalogue from its data disk")
+set(CPACK_PACKAGE_DESCRIPTION
+    "km3 shows a semiconductor maker's interactive product catalogue, as it was shipped on a
+data disk for DOS PCs, in any Linux terminal: the 80 x 25 text screen driven from the
+keyboard, its menus, document pages, the device table with its searches, the device
+pages, printing, the ten colour schemes and the start-up logo. km3tool builds such
+catalogues from text sources; a sample catalogue comes with it.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+# Printouts go to the spooler's lp when there is one.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client, bash-completion")
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
+include(CPack)
