@@ -204,7 +204,7 @@ std::string CatalogueJson(const Catalogue& c) {
                         {"categories", categories},
                         {"devices", devices},
                         {"families", families}};
-    return all.dump(1, '\t') + "\n";
+    return all.dump(2) + "\n";
 }
 
 std::string OptionValue(const std::string& arg, std::string_view name) {
@@ -223,7 +223,7 @@ int RunExport(const std::string& archivePath, const std::string& format, const s
         ordered_json devices = ordered_json::array();
         for (const CatalogDevice& device : c.Devices)
             devices.push_back(DeviceJson(c, device));
-        return ordered_json{{"format", 1}, {"devices", devices}}.dump(1, '\t') + "\n";
+        return ordered_json{{"format", 1}, {"devices", devices}}.dump(2) + "\n";
     }() : CatalogueJson(c);
     // A standard output that cannot take it all is reported as km3tool's every verb's.
     if (outPath.empty())
