@@ -1,17 +1,28 @@
 #include "archive/datapath.h"
 
+#include <vector>
+
+#include "platform/cp437.h"
 #include "platform/machine.h"
 
 namespace km3 {
 
 namespace {
 
-bool ArchiveThere(const std::string& prefix) {
+// Whether prefix + ".DAT" opens; why not, in words, when it does not.
+bool ArchiveThere(const std::string& prefix, std::string& reason) {
     FileHandle file = OpenForReading(prefix + ".DAT");
-    if (file < 0)
+    if (file < 0) {
+        reason = LastFileError();
         return false;
+    }
     CloseFile(file);
     return true;
+}
+
+// How a message names the archive of prefix: the file found, else the name looked for.
+std::string ArchiveShownAs(const std::string& prefix) {
+    return QuotedUtf8(ResolvePath(prefix + ".DAT"), PathQuoteLimit);
 }
 
 // The prefix that --data names: a directory holding the archive, or the archive
@@ -70,12 +81,34 @@ std::string FindDataPath(std::string_view baseName) {
     int startCol = CursorCol();
     int startRow = CursorRow();
     const std::string& dataOption = CommandLine().DataOption;
-    std::string path = dataOption.empty() ? ScanTypedCommand(baseName) : PrefixOfDataOption(dataOption, baseName);
-    if (ArchiveThere(path))
-        return path;
-    path = baseName;
-    if (ArchiveThere(path))
-        return path;
+    std::string reason;
+    std::vector<std::string> tried;   // for standard error: each place and why it failed
+    if (!dataOption.empty()) {
+        // Mended: --data names the catalogue; when it is not there, the working
+        // directory is not tried in its place.
+        std::string path = PrefixOfDataOption(dataOption, baseName);
+        if (ArchiveThere(path, reason))
+            return path;
+        tried.push_back("km3: --data=" + QuotedUtf8(dataOption, PathQuoteLimit) + ": no archive " +
+                        ArchiveShownAs(path) + ": " + reason);
+    } else {
+        std::string path = ScanTypedCommand(baseName);
+        if (path != baseName) {
+            if (ArchiveThere(path, reason))
+                return path;
+            tried.push_back("km3: no archive " + ArchiveShownAs(path) + " (from the command as typed): " + reason);
+        }
+        path = baseName;
+        if (ArchiveThere(path, reason))
+            return path;
+        tried.push_back("km3: no archive " + ArchiveShownAs(path) + " in the working directory: " + reason);
+        if (std::string installed = InstalledCatalogueDir(); !installed.empty()) {
+            path = installed + "/" + std::string(baseName);
+            if (ArchiveThere(path, reason))
+                return path;
+            tried.push_back("km3: no archive " + ArchiveShownAs(path) + " (the installed catalogue): " + reason);
+        }
+    }
     // Mended: the notice starts where the typed command left the cursor instead of
     // over the prompt, where the scan left it.
     SetCursorPos(startCol, startRow);
@@ -85,6 +118,8 @@ std::string FindDataPath(std::string_view baseName) {
     WriteLine(second);
     HoldMessage(first);
     HoldMessage(second);
+    for (const auto& line : tried)
+        HoldDetail(line);
     EndProgram(0, 1);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "archive/datapath.h"
+#include "platform/cp437.h"
 #include "platform/machine.h"
 
 namespace km3 {
@@ -33,13 +34,22 @@ struct DirectoryReader {
     int64_t Consumed = 0;
 };
 
+// The archive as a message on standard error names it: the file that was opened.
+std::string ArchiveFile() { return QuotedUtf8(ResolvePath(DataPath + ".DAT"), PathQuoteLimit); }
+
 // Mended: an archive that ends early, or a read that fails, stops with a message
-// in the module's own style instead of an unexplained run-time error.
-[[noreturn]] void EndsEarly(std::string_view where) {
+// in the module's own style instead of an unexplained run-time error; standard
+// error also names the file and where it ends.
+[[noreturn]] void EndsEarly(std::string_view where, int64_t offset) {
+    HoldDetail("km3: the archive " + ArchiveFile() + " ends inside its " + std::string(where) + " at offset " +
+               std::to_string(offset));
     HugeFileError(ArchiveName + " ends inside its " + std::string(where) + ".");
 }
 
-[[noreturn]] void ReadFailed() { HugeFileError("Read error in " + ArchiveName + "."); }
+[[noreturn]] void ReadFailed() {
+    HoldDetail("km3: cannot read the archive " + ArchiveFile() + ": " + LastFileError());
+    HugeFileError("Read error in " + ArchiveName + ".");
+}
 
 uint8_t NextDirectoryByte(DirectoryReader& in) {
     if (in.Pos >= in.Filled) {
@@ -47,7 +57,7 @@ uint8_t NextDirectoryByte(DirectoryReader& in) {
         if (got < 0)
             ReadFailed();
         if (got == 0)
-            EndsEarly("directory");
+            EndsEarly("directory", HeaderLength + in.Consumed);
         in.Filled = static_cast<size_t>(got);
         in.Pos = 0;
     }
@@ -86,7 +96,7 @@ uint16_t SkipHeader() {
         if (got < 0)
             ReadFailed();
         if (got == 0)
-            EndsEarly("header");
+            EndsEarly("header", length);
         ++length;
         if (endSeen)
             return length;
@@ -138,8 +148,10 @@ void OpenBigFile(std::string_view baseName) {
     ArchiveName = UpperName(baseName.substr(0, 255));
     DataPath = FindDataPath(baseName);
     Archive = OpenForReading(DataPath + ".DAT");
-    if (Archive < 0)
+    if (Archive < 0) {
+        HoldDetail("km3: cannot open the archive " + ArchiveFile() + ": " + LastFileError());
         HugeFileError(ArchiveName + " file not found.");
+    }
     ArchiveOpen = true;
 
     HeaderLength = SkipHeader();
@@ -147,10 +159,17 @@ void OpenBigFile(std::string_view baseName) {
     MemberCount = static_cast<uint16_t>(ReadPackedNumber(in));
 
     int64_t need = DirectoryEntryMemory * MemberCount;
-    if (MemoryAvailable() < need)
+    if (MemoryAvailable() < need) {
+        HoldDetail("km3: the directory of " + ArchiveFile() + " (" + std::to_string(MemberCount) + " members) needs " +
+                   std::to_string(need) + " bytes; " + std::to_string(MemoryAvailable()) +
+                   " are free (--memory=BYTES gives the program more)");
         HugeFileError("Insufficient memory to initialize " + ArchiveName + ".");
-    if (need > DirectoryLimit)
+    }
+    if (need > DirectoryLimit) {
+        HoldDetail("km3: the archive " + ArchiveFile() + " has " + std::to_string(MemberCount) +
+                   " members; its directory holds at most " + std::to_string(DirectoryLimit / DirectoryEntryMemory));
         HugeFileError("Too many files in " + ArchiveName + ".");
+    }
     TakeMemory(need);
     DirectoryMemory = need;
 
@@ -208,6 +227,14 @@ void ReadFile(int16_t handle, uint8_t* buffer, uint16_t count, uint16_t& deliver
         entry.Position += got;
     }
     entry.LastCount = delivered;
+}
+
+void NoteMemberCutShort(int16_t handle) {
+    CheckHandle("ReadFile", handle);
+    const BigFileEntry& entry = Entries[static_cast<size_t>(handle - 1)];
+    HoldDetail("km3: the archive " + ArchiveFile() + " ends inside member " + QuotedBytes(entry.Name) +
+               " at offset " + std::to_string(entry.Start + entry.LastCount) + " (" + std::to_string(entry.LastCount) +
+               " of its " + std::to_string(entry.End - entry.Start) + " bytes are there)");
 }
 
 const std::vector<BigFileEntry>& Directory() { return Entries; }

@@ -33,6 +33,9 @@ int16_t OpenFile(std::string_view name);          // 1..N, or -1 when absent
 int32_t SizeOfFile(int16_t handle);
 void ReadFile(int16_t handle, uint8_t* buffer, uint16_t count, uint16_t& delivered);
 [[noreturn]] void HugeFileError(std::string_view text);
+// A member's read delivered less than its size: standard error is told where the
+// archive ends (the caller stops with its own message).
+void NoteMemberCutShort(int16_t handle);
 
 // The loaded directory, for tests and tools; entry h is element h - 1.
 const std::vector<BigFileEntry>& Directory();

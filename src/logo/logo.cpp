@@ -84,13 +84,18 @@ void LoadLogo() {
     auto size = static_cast<uint16_t>(SizeOfFile(handle));
     // The picture is allocated without the memory test that the data files get: on
     // the PC a shortage here was a heap overflow.
-    if (MemoryAvailable() < size)
+    if (MemoryAvailable() < size) {
+        HoldDetail("km3: no memory for the start-up picture: " + std::to_string(size) + " bytes wanted, " +
+                   std::to_string(MemoryAvailable()) + " free (--memory=BYTES gives the program more)");
         RunTimeFailure(LogoAllocationFailure, LogoFailSegment, AllocationStep);
+    }
     LogoData = MemBlock(size);
     uint16_t delivered = 0;
     ReadFile(handle, LogoData.Data(), size, delivered);
-    if (delivered != size)
+    if (delivered != size) {
+        NoteMemberCutShort(handle);
         LogoError("Loading Logo");
+    }
 }
 
 void DecodeLogo(uint16_t n, std::span<const uint8_t> data) {

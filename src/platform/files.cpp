@@ -16,10 +16,12 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "platform/outfile.h"
 
 namespace km3 {
 
 void NoteFileError();
+void NoteFileKind(std::string reason);
 
 namespace {
 
@@ -94,14 +96,34 @@ bool IsDirectory(std::string_view path) {
     return ::stat(resolved.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Mended: only a regular file is opened, and never with a blocking open: a FIFO or a
+// device named as the archive or the settings file is refused with its kind, where
+// the open would have waited for a writer that never comes.
 FileHandle OpenForReading(std::string_view path) {
     std::string resolved = ResolvePath(path);
+    // The kind is told before the open, so that no device is ever opened; the open's
+    // own check below holds if the name changes in between.
+    struct stat before {};
+    if (::stat(resolved.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        NoteFileKind(NotRegularReason(before.st_mode));
+        return -1;
+    }
+    int fd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        NoteFileError();
+        return -1;
+    }
     struct stat info {};
-    if (::stat(resolved.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+    bool known = ::fstat(fd, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        if (known)
+            NoteFileKind(NotRegularReason(info.st_mode));
+        else
+            NoteFileError();
+        ::close(fd);
         return -1;
-    int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     int handle = NextHandle++;
     OpenFiles[handle] = fd;
     return handle;
@@ -128,8 +150,10 @@ long ReadBlock(FileHandle handle, uint8_t* buffer, size_t count) {
         ssize_t got = ::read(it->second, buffer + done, count - done);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0)
+        if (got < 0) {
+            NoteFileError();
             return -1;
+        }
         if (got == 0)
             break;
         done += static_cast<size_t>(got);
@@ -205,22 +229,34 @@ namespace km3 {
 
 namespace {
 int LastErrno = 0;
+std::string LastReason;   // set in place of LastErrno when the fault has no number
 }
 
-bool ReplaceFile(std::string_view temporary, std::string_view target) {
-    std::string from = ResolvePath(temporary);
-    std::string to = ResolvePath(target);
-    if (::rename(from.c_str(), to.c_str()) == 0)
+// Mended: a settings file that is a symlink stays one (the file it leads to is
+// replaced, through a temporary file beside that one), and the file keeps its mode;
+// the rename used to put a new file with the default mode in the link's place.
+bool ReplaceWholeFile(std::string_view path, std::string_view bytes) {
+    std::string reason = WriteOutputFile(ResolvePath(path), bytes);
+    if (reason.empty())
         return true;
-    LastErrno = errno;
-    ::unlink(from.c_str());
+    NoteFileKind(reason);
     return false;
 }
 
-void RemoveFile(std::string_view path) { ::unlink(ResolvePath(path).c_str()); }
+void NoteFileError() {
+    LastErrno = errno;
+    LastReason.clear();
+}
 
-void NoteFileError() { LastErrno = errno; }
+void NoteFileKind(std::string reason) {
+    LastErrno = 0;
+    LastReason = std::move(reason);
+}
 
-std::string LastFileError() { return LastErrno == 0 ? std::string("unknown error") : std::strerror(LastErrno); }
+std::string LastFileError() {
+    if (!LastReason.empty())
+        return LastReason;
+    return LastErrno == 0 ? std::string("unknown error") : std::strerror(LastErrno);
+}
 
 }  // namespace km3

@@ -9,10 +9,11 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/cp437.h"
+#include "platform/outfile.h"
 #include "platform/pcstate.h"
 #include "platform/settings.h"
 
@@ -171,10 +172,12 @@ void SetGraphicsFaults(const GraphicsFaults& faults) { Faults = faults; }
 void LeaveGraphicsMode() {
     PcState& pc = Pc();
     if (const auto& file = Settings().LogoFile) {
-        // A picture that cannot be written is reported; the program goes on.
+        // A picture that cannot be written is reported and makes the run a failure;
+        // the program goes on.
         std::string error;
         if (!WritePicturePng(pc.Graphics.data(), *file, error))
-            HoldMessage("km3: cannot write the picture to " + *file + ": " + error);
+            NoteOutputFailure("km3: cannot write the picture to " + QuotedUtf8(*file, PathQuoteLimit) + ": " +
+                              error);
     }
     if (pc.Screen)
         pc.Screen->HoldPicture(CurrentView());
@@ -193,20 +196,8 @@ bool WritePicturePng(const uint8_t* graphics, const std::string& path, std::stri
     std::vector<uint8_t> png = EncodeRows(rows, error);
     if (png.empty())
         return false;
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
-    int writeErrno = errno;
-    if (std::fclose(out) != 0 && written) {
-        written = false;
-        writeErrno = errno;
-    }
-    if (!written)
-        error = std::strerror(writeErrno);
-    return written;
+    error = WriteOutputFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    return error.empty();
 }
 
 }  // namespace km3

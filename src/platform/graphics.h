@@ -84,7 +84,8 @@ void LeaveGraphicsMode();
 // 80 bytes, eight pixels a byte with the leftmost in the top bit. Empty when libpng
 // fails. The same pixels always give the same bytes.
 std::vector<uint8_t> EncodePicturePng(std::span<const uint8_t> packedRows);
-// Writes the picture held in the 16 KB buffer to path; an error says why not.
+// Writes the picture held in the 16 KB buffer to path, as WriteOutputFile writes a
+// file; an error says why not.
 bool WritePicturePng(const uint8_t* graphics, const std::string& path, std::string& error);
 
 }

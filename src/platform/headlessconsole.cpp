@@ -1,9 +1,12 @@
 #include "platform/headlessconsole.h"
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
 
 #include "platform/cp437.h"
 #include "platform/machine.h"
+#include "platform/pcstate.h"
 
 namespace km3 {
 
@@ -74,14 +77,22 @@ private:
     void WriteSnap(const VideoView& view) {
         std::string text = FormatSnapshot(++SnapCount, view, Beeps);
         Beeps = 0;
-        std::fwrite(text.data(), 1, text.size(), Out);
-        std::fflush(Out);
+        if (WriteFailed)
+            return;
+        errno = 0;
+        bool whole = std::fwrite(text.data(), 1, text.size(), Out) == text.size();
+        if (std::fflush(Out) != 0 || !whole) {
+            WriteFailed = true;
+            NoteOutputFailure("km3: cannot write the snapshots to " + SnapshotDestination() + ": " +
+                              std::strerror(errno != 0 ? errno : EIO));
+        }
     }
 
     std::deque<ScriptItem> Items;
     std::FILE* Out;
     int SnapCount = 0;
     int Beeps = 0;
+    bool WriteFailed = false;   // reported once; nothing more is written
 };
 
 }  // namespace

@@ -35,6 +35,16 @@ constexpr uint8_t Function(int n) { return static_cast<uint8_t>(F1 + n - 1); }
 constexpr uint8_t ShiftFunction(int n) { return static_cast<uint8_t>(ShiftF1 + n - 1); }
 // Ctrl-@ (Ctrl-2), which the PC delivers as an extended key, not as a character 0.
 constexpr uint8_t CtrlAt = 3;
+// Alt with a letter, either case, by the letter's place on the keyboard: the top row
+// Q ... P is 16 ... 25, the middle row A ... L 30 ... 38, the bottom row Z ... M 44 ... 50.
+// 0 for anything else.
+constexpr uint8_t AltLetter(char letter) {
+    constexpr uint8_t ByLetter[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+    if (letter >= 'a' && letter <= 'z')
+        letter = static_cast<char>(letter - 'a' + 'A');
+    return letter >= 'A' && letter <= 'Z' ? ByLetter[letter - 'A'] : 0;
+}
 }  // namespace Scan
 
 }  // namespace km3

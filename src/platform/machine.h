@@ -95,10 +95,16 @@ std::string AbsolutePath(std::string_view path);
 // empty when the user has no home.
 std::string UserSettingsDir();
 bool MakeDirectories(std::string_view path);
-// Puts temporary in the place of target in one step (target's case-variant name is
-// kept); the temporary is removed when that fails.
-bool ReplaceFile(std::string_view temporary, std::string_view target);
-void RemoveFile(std::string_view path);
+// The folder of the catalogue installed with the program (PREFIX/share/km3 beside
+// PREFIX/bin/km3), wherever the installation was put; empty when the program runs
+// from where it was built and nothing is installed beside it.
+std::string InstalledCatalogueDir();
+// Writes the file whole in one step: the bytes go to a temporary file beside it,
+// which then takes its place, so a failure leaves the old file as it was. A name that
+// differs only in case is kept, a symlink is followed and the file it leads to is
+// replaced, the mode is kept; a directory, a FIFO or a device is refused. False, with
+// LastFileError saying why, when it fails.
+bool ReplaceWholeFile(std::string_view path, std::string_view bytes);
 // Why the last file operation that failed did so, in words.
 std::string LastFileError();
 // Reads up to count bytes; returns the number read, or -1 when the read failed.
@@ -167,6 +173,10 @@ void RunEndSteps(const ProgramEnd& end);
 // terminal has been given back.
 void HoldMessage(std::string_view line);
 const std::vector<std::string>& HeldMessages();
+// What the screen's message does not say (the file, the system's reason), for
+// standard error only: written, in UTF-8 as it stands, after the held messages.
+void HoldDetail(std::string_view line);
+const std::vector<std::string>& HeldDetails();
 
 // ---- Start and stop ----
 
@@ -180,6 +190,7 @@ const TypedCommand& CommandLine();
 // A usage error ends here with status 2.
 void StartPlatform(int argc, char** argv);
 // Gives the terminal back, writes the last snapshots, then the held messages.
-void StopPlatform(const ProgramEnd& end);
+// Returns the process status: end's, or 1 when an output could not be written.
+int StopPlatform(const ProgramEnd& end);
 
 }

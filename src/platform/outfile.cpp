@@ -42,6 +42,10 @@ mode_t NewFileMode() {
 
 }  // namespace
 
+std::string NotRegularReason(unsigned mode) {
+    return std::string("it is ") + KindOf(static_cast<mode_t>(mode)) + ", not a regular file";
+}
+
 std::string OutputTarget(const std::string& path, std::string& reason) {
     std::string target = path;
     for (int links = 0;; ++links) {
@@ -55,7 +59,7 @@ std::string OutputTarget(const std::string& path, std::string& reason) {
         if (S_ISREG(info.st_mode))
             return target;
         if (!S_ISLNK(info.st_mode)) {
-            reason = std::string("it is ") + KindOf(info.st_mode) + ", not a regular file";
+            reason = NotRegularReason(info.st_mode);
             return std::string();
         }
         if (links == MaxLinks) {

@@ -10,6 +10,10 @@
 
 namespace km3 {
 
+// Why a file of this kind (a directory, a FIFO, a device...) is not one to read or
+// replace, in words: "it is a FIFO, not a regular file".
+std::string NotRegularReason(unsigned mode);
+
 // The file that writing path replaces: path itself, or where its symlinks lead.
 // Empty, with reason set, when that exists and is not a regular file or the links
 // cannot be followed.

@@ -28,8 +28,17 @@ VideoView CurrentView();
 void ResetVideo(int mode);
 void ClearKeyboard();
 
+// An output of the platform (the snapshots, the start-up picture, the exit screen)
+// could not be written whole: the message goes to standard error at the end, and the
+// program's status becomes 1.
+void NoteOutputFailure(std::string_view message);
+// Where the snapshots go, for messages: the --snap file or "standard output".
+std::string SnapshotDestination();
+
 // Printer destinations, set up by StartPlatform.
 void StartPrinter(const std::string& destination);
 void StopPrinter();
+// What went wrong with the printouts, on standard error; once the terminal is back.
+void WritePrinterReport();
 
 }

@@ -1,8 +1,12 @@
 // The command line, the choice of console, and the way the terminal is given back.
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -22,6 +26,9 @@ namespace {
 PlatformSettings Current;
 TypedCommand Typed;
 std::vector<std::string> Held;   // the stops' messages, for standard error
+std::vector<std::string> Details;   // what they do not say, for standard error only
+bool OutputFailed = false;       // an output could not be written: the status becomes 1
+bool StdoutClosed = false;       // the program was started without a standard output
 std::FILE* SnapOut = nullptr;
 bool SnapOutOwned = false;
 
@@ -72,17 +79,28 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
+// Mended: a key script that is a directory or cannot be read whole is a usage error
+// naming it, where it used to run as an empty script.
 std::string ReadWholeFile(const std::string& name) {
+    auto refuse = [&name](const std::string& reason) {
+        return UsageError("cannot read the key script " + QuotedUtf8(name, PathQuoteLimit) + ": " + reason);
+    };
+    struct stat info {};
+    if (name != "-" && ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        throw refuse("it is a directory");
     std::FILE* in = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
     if (in == nullptr)
-        throw UsageError("cannot read the key script " + name);
+        throw refuse(std::strerror(errno));
     std::string text;
     char buffer[4096];
     size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
         text.append(buffer, got);
+    int error = std::ferror(in) ? errno : 0;
     if (in != stdin)
         std::fclose(in);
+    if (error != 0)
+        throw refuse(std::strerror(error));
     return text;
 }
 
@@ -102,6 +120,49 @@ void PutTypedCommand() {
     WriteLine(line);
 }
 
+// A descriptor 0, 1 or 2 that the program was started without gets /dev/null in its
+// place, so that no file opened later (the archive, a printer file) takes its number
+// and receives what goes to standard output.
+void ReserveStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1)
+            continue;
+        if (fd == 1)
+            StdoutClosed = true;
+        int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+}
+
+// Writes text to standard output whole; false, with the reason, when it could not.
+bool WriteStandardOutput(std::string_view text, std::string& reason) {
+    if (StdoutClosed) {
+        reason = std::strerror(EBADF);
+        return false;
+    }
+    errno = 0;
+    bool whole = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) != 0 || !whole) {
+        reason = std::strerror(errno != 0 ? errno : EIO);
+        return false;
+    }
+    return true;
+}
+
+// Mended: --help and --version whose text cannot be written end with status 1 and
+// say so, instead of 0 with the text lost.
+[[noreturn]] void EndAfterWriting(std::string_view what, std::string_view text) {
+    std::string reason;
+    if (WriteStandardOutput(text, reason))
+        EndProgram(0, 0);
+    std::fprintf(stderr, "km3: cannot write the %.*s to standard output: %s\n", static_cast<int>(what.size()),
+                 what.data(), reason.c_str());
+    EndProgram(0, 1);
+}
+
 void WriteFinalScreen() {
     std::vector<std::string> lines;
     const uint8_t* text = Pc().Text.data();
@@ -118,9 +179,24 @@ void WriteFinalScreen() {
     size_t first = 0;
     while (first < lines.size() && lines[first].empty())
         ++first;
+    std::string out;
     for (size_t i = first; i < lines.size(); ++i)
-        std::printf("%s\n", lines[i].c_str());
-    std::fflush(stdout);
+        out += lines[i] + "\n";
+    std::string reason;
+    if (!WriteStandardOutput(out, reason))
+        NoteOutputFailure("km3: cannot write the exit screen to standard output: " + reason);
+}
+
+// The held messages, then the details, on standard error.
+void WriteHeldMessages() {
+    for (const auto& line : Held) {
+        std::string text = Cp437ToUtf8(line);
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    for (const auto& line : Details)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    Held.clear();
+    Details.clear();
 }
 
 // What the program's start and the tests' share: the machine set up for `settings`
@@ -135,6 +211,8 @@ void SetUpMachine(const PlatformSettings& settings, std::optional<std::vector<Sc
         Typed.Line += " " + word;
     Typed.DataOption = Current.DataPath.value_or("");
     Held.clear();
+    Details.clear();
+    OutputFailed = false;
     ClearKeyboard();
     SetMemoryBudget(Current.Memory);
     ResetVideo(Current.Mono ? 7 : 3);
@@ -146,6 +224,21 @@ void SetUpMachine(const PlatformSettings& settings, std::optional<std::vector<Sc
         Pc().Screen = MakeHeadlessConsole(std::move(*script), snapOut);
     else
         Pc().Screen = MakeTerminalConsole(Current.Mono);
+}
+
+// The last place looked: the catalogue installed with the program, when there is one.
+std::string InstalledCatalogueHelp() {
+    std::string installed = InstalledCatalogueDir();
+    if (installed.empty())
+        return "then in the catalogue installed with km3 (none is installed beside this one).\n";
+    return "then in the catalogue installed with km3, " + installed + "/KM3.DAT.\n";
+}
+
+// A monochrome display never enters the two-colour mode, so --logo has no picture.
+void NoteMonochromePicture() {
+    if (Current.Mono && Current.LogoFile)
+        HoldDetail("km3: a monochrome display shows no picture; nothing is written to " +
+                   QuotedUtf8(*Current.LogoFile, PathQuoteLimit));
 }
 
 }  // namespace
@@ -218,7 +311,8 @@ std::string HelpText() {
     return "Usage: km3 [OPTION]... [WORD]...\n"
            "Show a semiconductor maker's product catalogue from its data disk (KM3.DAT) on an\n"
            "80 x 25 text screen. The archive is looked for under the command as typed, with\n"
-           "the WORDs joined to it and .DAT appended, then as KM3.DAT in the working directory.\n"
+           "the WORDs joined to it and .DAT appended, then as KM3.DAT in the working directory,\n" +
+           InstalledCatalogueHelp() +
            "\n"
            "Options:\n"
            "  --data=PATH         the catalogue: a directory holding KM3.DAT, or the archive\n"
@@ -249,8 +343,9 @@ std::string HelpText() {
            "  Ctrl-V              show the version\n"
            "  Esc or Alt and a digit 1 ... 9, 0, typed together, stand for F1 ... F10.\n"
            "\n"
-           "Files: the colour scheme and printer choice are kept in KM3.USR beside the archive,\n"
-           "or in $XDG_CONFIG_HOME/km3/ (~/.config/km3/) when that directory cannot be written.\n"
+           "Files: the colour scheme and printer choice are kept beside the archive under its\n"
+           "name with .USR (KM3.USR for KM3.DAT, a.USR for a.dat), or in $XDG_CONFIG_HOME/km3/\n"
+           "(~/.config/km3/) when that directory cannot be written.\n"
            "Printouts go to the destination of --printer.\n"
            "\n"
            "Exit status: 0 after the Exit item, 1 after an error, 2 for a usage error,\n"
@@ -262,8 +357,20 @@ const TypedCommand& CommandLine() { return Typed; }
 
 void HoldMessage(std::string_view line) { Held.emplace_back(line); }
 const std::vector<std::string>& HeldMessages() { return Held; }
+void HoldDetail(std::string_view line) { Details.emplace_back(line); }
+const std::vector<std::string>& HeldDetails() { return Details; }
+
+void NoteOutputFailure(std::string_view message) {
+    HoldDetail(message);
+    OutputFailed = true;
+}
+
+std::string SnapshotDestination() {
+    return Current.SnapFile ? QuotedUtf8(*Current.SnapFile, PathQuoteLimit) : std::string("standard output");
+}
 
 void StartPlatform(int argc, char** argv) {
+    ReserveStandardDescriptors();
     std::vector<std::string> args(argv, argv + argc);
     PlatformSettings settings;
     try {
@@ -273,14 +380,10 @@ void StartPlatform(int argc, char** argv) {
         EndProgram(0, 2);
     }
     Current = settings;
-    if (settings.Help) {
-        std::fputs(HelpText().c_str(), stdout);
-        EndProgram(0, 0);
-    }
-    if (settings.Version) {
-        std::puts(KM3_VERSION);
-        EndProgram(0, 0);
-    }
+    if (settings.Help)
+        EndAfterWriting("help", HelpText());
+    if (settings.Version)
+        EndAfterWriting("version", KM3_VERSION "\n");
     std::optional<std::vector<ScriptItem>> script;
     if (settings.KeysFile) {
         try {
@@ -293,6 +396,10 @@ void StartPlatform(int argc, char** argv) {
             EndProgram(0, 2);
         }
         SnapOut = stdout;
+        if (!settings.SnapFile && StdoutClosed) {
+            std::fprintf(stderr, "km3: cannot write the snapshots to standard output: %s\n", std::strerror(EBADF));
+            EndProgram(0, 1);
+        }
         if (settings.SnapFile) {
             SnapOut = std::fopen(settings.SnapFile->c_str(), "wb");
             if (SnapOut == nullptr) {
@@ -303,6 +410,7 @@ void StartPlatform(int argc, char** argv) {
         }
     }
     SetUpMachine(settings, std::move(script), SnapOut);
+    NoteMonochromePicture();
 }
 
 void StartPrinterForTests(const std::string& destination) { StartPrinter(destination); }
@@ -311,7 +419,7 @@ void StartTestPlatform(const PlatformSettings& settings, const std::string& keyS
     SetUpMachine(settings, ParseKeyScript(keyScript), snapOut);
 }
 
-void StopPlatform(const ProgramEnd& end) {
+int StopPlatform(const ProgramEnd& end) {
     StopPrinter();
     if (Pc().Screen) {
         Pc().Screen->Finish(CurrentView(), end.BySignal);
@@ -322,14 +430,20 @@ void StopPlatform(const ProgramEnd& end) {
     if (end.Status == 0 && !end.BySignal && !Current.KeysFile && !Current.Help && !Current.Version)
         WriteFinalScreen();
     if (SnapOutOwned && SnapOut != nullptr) {
-        std::fclose(SnapOut);
+        if (std::fclose(SnapOut) != 0)
+            NoteOutputFailure("km3: cannot write the snapshots to " + SnapshotDestination() + ": " +
+                              std::strerror(errno));
         SnapOut = nullptr;
     }
-    for (const auto& line : Held) {
-        std::string text = Cp437ToUtf8(line);
-        std::fprintf(stderr, "%s\n", text.c_str());
-    }
-    Held.clear();
+    WriteHeldMessages();
+    WritePrinterReport();
+    // Mended: an output that could not be written whole (the snapshots, the picture
+    // of --logo, the exit screen) makes the run a failure instead of a success.
+    int status = end.Status;
+    if (OutputFailed && !end.BySignal && (status == 0 || status == 3))
+        status = 1;
+    OutputFailed = false;
+    return status;
 }
 
 }  // namespace km3

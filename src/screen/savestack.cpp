@@ -8,7 +8,8 @@ namespace km3 {
 namespace {
 
 // Entries from the oldest to the newest. The entry records themselves are counted
-// against the memory budget like the copies they own.
+// against the memory budget like the copies they own; a marker (an entry without a
+// copy) counts what it took, nothing when even its record could not be had.
 std::vector<SavedScreen> SaveStack;
 
 void ReportAndWait(std::string_view text) {
@@ -20,8 +21,18 @@ void ReportAndWait(std::string_view text) {
 }
 
 void Pop() {
+    GiveMemory(SaveStack.back().EntryMemory);
     SaveStack.pop_back();   // the copy goes back to the budget with its entry
-    GiveMemory(SavedScreenEntrySize);
+}
+
+// Mended: a save that fails for want of memory still pushes an entry, a marker
+// that restores nothing, so that every restore and discard takes the entry of its
+// own save; taking the marker off again let the matching restore put back the
+// screen below (a device list under its device page).
+void PushMarker(int64_t entryMemory, std::string_view text) {
+    SaveStack.emplace_back();
+    SaveStack.back().EntryMemory = entryMemory;
+    ReportAndWait(text);
 }
 
 }  // namespace
@@ -33,18 +44,16 @@ void StartSaveStack() {
 
 void SaveScreen() {
     if (!TakeMemory(SavedScreenEntrySize)) {
-        ReportAndWait("Not enough memory for SaveScreen");
+        PushMarker(0, "Not enough memory for SaveScreen");
+        return;
+    }
+    if (MemoryAvailable() < static_cast<int64_t>(ScreenBytes)) {
+        PushMarker(SavedScreenEntrySize, "Not enough memory for SaveCrt");
         return;
     }
     SaveStack.emplace_back();
     SavedScreen& entry = SaveStack.back();
-    if (MemoryAvailable() < static_cast<int64_t>(ScreenBytes)) {
-        // Mended: an entry whose copy could not be made is taken off again, so that
-        // no restore can put back a screen that was never saved.
-        Pop();
-        ReportAndWait("Not enough memory for SaveCrt");
-        return;
-    }
+    entry.EntryMemory = SavedScreenEntrySize;
     entry.Copy = MemBlock(ScreenBytes);
     std::memcpy(entry.Copy.Data(), ScreenMemory(), ScreenBytes);
     entry.CursorCol = static_cast<uint8_t>(CursorCol());
@@ -57,8 +66,10 @@ void RestoreCrt() {
         return;
     }
     const SavedScreen& entry = SaveStack.back();
-    std::memcpy(ScreenMemory(), entry.Copy.Data(), ScreenBytes);
-    SetCursorPos(entry.CursorCol, entry.CursorRow);
+    if (!entry.Copy.Empty()) {
+        std::memcpy(ScreenMemory(), entry.Copy.Data(), ScreenBytes);
+        SetCursorPos(entry.CursorCol, entry.CursorRow);
+    }
     Pop();
 }
 

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <new>
+#include <string>
 
 #include "platform/machine.h"
 #include "shell/startup.h"
@@ -19,11 +20,12 @@ int main(int argc, char** argv) {
     } catch (const km3::ProgramEnd& stop) {
         end = stop;
     } catch (const std::bad_alloc&) {
+        km3::HoldDetail("km3: the system has no more memory for the program");
         end = km3::ProgramEnd{km3::HeapOverflow, 1, 0, 0, false};
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        km3::HoldDetail(std::string("km3: ") + failure.what());
         end = km3::ProgramEnd{km3::GeneralFailure, 1, 0, 0, false};
     }
     km3::RunEndSteps(end);
-    km3::StopPlatform(end);
-    return end.Status;
+    return km3::StopPlatform(end);
 }

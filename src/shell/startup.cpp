@@ -43,6 +43,11 @@ void ExitHandler(const ProgramEnd& end) {
                       static_cast<unsigned>(end.FailOffset), end.ExitCode);
         PutText(numbers);
         SetCursorPos(1, 25);
+        // Mended: a run-time failure, which has no message of its own on the screen,
+        // is named on standard error with its report line.
+        if (end.ExitCode != 1 || end.FailSegment != 0 || end.FailOffset != 0)
+            HoldDetail("km3: stopped by run-time failure " + std::to_string(end.ExitCode) + "; the report line reads:" +
+                       numbers);
     }
 }
 

@@ -40,21 +40,14 @@ bool ReadFrom(const std::string& name) {
 }
 
 // Mended: the bytes go to a temporary file beside the settings file first, which
-// then takes its place: a write that is cut short never leaves a damaged file.
+// then takes its place: a write that is cut short never leaves a damaged file. A
+// settings file that is a symlink stays one, and the file keeps its mode.
 bool WriteTo(const std::string& name) {
     if (name.empty())
         return false;
-    std::string temporary = name + ".new";
-    FileHandle file = CreateFile(temporary);
-    if (file < 0)
-        return false;
-    uint8_t bytes[3] = {PrinterOptionA, PrinterOptionB, SchemeNo};
-    bool written = WriteBlock(file, bytes, 3);
-    if (!CloseFile(file) || !written) {
-        RemoveFile(temporary);
-        return false;
-    }
-    return ReplaceFile(temporary, name);
+    const char bytes[3] = {static_cast<char>(PrinterOptionA), static_cast<char>(PrinterOptionB),
+                           static_cast<char>(SchemeNo)};
+    return ReplaceWholeFile(name, std::string_view(bytes, 3));
 }
 
 }  // namespace

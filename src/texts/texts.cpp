@@ -28,10 +28,21 @@ uint16_t WordAt(const uint8_t* data, size_t wordPos) {
     return static_cast<uint16_t>(data[wordPos * 2] | (data[wordPos * 2 + 1] << 8));
 }
 
+// While the data files load, a shortage of memory does not stop at once: loading goes
+// on, the budget running below zero, so that the stop can say how much this catalogue
+// needs. The program then stops as it would have at the first shortage.
+bool MeasuringNeed = false;
+bool MemoryShort = false;
+int64_t LowestFree = 0;   // while measuring: the least the budget had left after a block
+
+[[noreturn]] void StopForMemory();
+
 // A data file that the loader cannot hold or whose counts run past its contents.
 // Mended: such a file stops the program with its name instead of being read beyond
 // what was loaded.
 [[noreturn]] void DataFileStop(std::string_view message) {
+    if (MemoryShort)
+        StopForMemory();   // the shortage came first
     // Mended: the line is written on the text screen even when the start-up picture
     // is showing, so that it can be read.
     if (GetVideoMode() == 6)
@@ -99,8 +110,10 @@ void LoadDataFile(uint8_t fileNo) {
     RawFiles[fileNo] = RequireMemory(size);
     uint16_t delivered = 0;
     ReadFile(handle, RawFiles[fileNo].Data(), static_cast<uint16_t>(size), delivered);
-    if (delivered != size)
+    if (delivered != size) {
+        NoteMemberCutShort(handle);
         DataFileStop("Error in loading");
+    }
     if (fileNo == DictionaryFile)
         BuildWordIndex();
     else
@@ -156,10 +169,7 @@ void RestoreStartMode() {
     SetVideoMode(Settings().Mono ? 7 : 3);
 }
 
-// Returns when the budget can give `size`; else the program ends with its message.
-void RequireAvailable(int64_t size) {
-    if (MemoryAvailable() >= size)
-        return;
+void StopForMemory() {
     RestoreStartMode();
     ClearScreen();
     SetCursorPos(25, 13);
@@ -169,23 +179,60 @@ void RequireAvailable(int64_t size) {
     EndProgram(0, 1);
 }
 
+// Returns when the budget can give `size` (or the start-up is measuring); else the
+// program ends with its message.
+void RequireAvailable(int64_t size) {
+    if (MemoryAvailable() >= size)
+        return;
+    if (MeasuringNeed) {
+        MemoryShort = true;
+        return;
+    }
+    HoldDetail("km3: " + std::to_string(size) + " bytes wanted, " + std::to_string(MemoryAvailable()) +
+               " free of the memory budget of " + std::to_string(Settings().Memory) +
+               " bytes; --memory=BYTES gives the program more");
+    StopForMemory();
+}
+
 }   // namespace
 
 MemBlock RequireMemory(int64_t size) {
     RequireAvailable(size);
-    return MemBlock(static_cast<size_t>(std::max<int64_t>(size, 0)));
+    MemBlock block(static_cast<size_t>(std::max<int64_t>(size, 0)));
+    LowestFree = std::min(LowestFree, MemoryAvailable());
+    return block;
 }
 
 MemBlock RequireCounted(int64_t size) {
     RequireAvailable(size);
-    return MemBlock::Counted(static_cast<size_t>(std::max<int64_t>(size, 0)));
+    MemBlock block = MemBlock::Counted(static_cast<size_t>(std::max<int64_t>(size, 0)));
+    LowestFree = std::min(LowestFree, MemoryAvailable());
+    return block;
 }
 
 
 void LoadDataFiles() {
+    // Whatever stop ends the loading, the measuring ends with it.
+    struct Measuring {
+        Measuring() {
+            MeasuringNeed = true;
+            MemoryShort = false;
+            LowestFree = MemoryAvailable();
+        }
+        ~Measuring() { MeasuringNeed = false; }
+    } measuring;
     for (uint8_t fileNo = 1; fileNo <= LoadedFiles; ++fileNo)
         LoadDataFile(fileNo);
     MakeTextList();
+    MeasuringNeed = false;
+    if (MemoryShort) {
+        MemoryShort = false;
+        int64_t need = Settings().Memory - LowestFree;
+        HoldDetail("km3: this catalogue needs " + std::to_string(need) +
+                   " bytes of memory to start, more than the budget of " + std::to_string(Settings().Memory) +
+                   "; give it more with --memory=BYTES (km3tool check says what its pages need as well)");
+        StopForMemory();
+    }
 }
 
 uint16_t TextCount(uint8_t fileNo) {
@@ -223,6 +270,8 @@ std::string GetText(uint16_t recordNo, uint8_t fileNo) {
 }
 
 void ResetTexts() {
+    MeasuringNeed = false;
+    MemoryShort = false;
     for (int f = 0; f <= LoadedFiles; ++f) {
         RawFiles[f].Release();
         RecordIndex[f].clear();

@@ -82,12 +82,35 @@ TEST_F(DataPathTest, DataOptionTakesThePlaceOfTheCommand) {
         {"disk/", "disk/KM3"},
         {"other/cat.dat", "other/cat"},
         {"other/cat", "other/cat"},
-        {"nowhere", "KM3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
         test::StartMachine(DefaultMemory, "", c.option);
         EXPECT_EQ(FindDataPath("KM3"), c.found);
+    }
+}
+
+// A catalogue that --data names and that is not there is never replaced by the one in
+// the working directory: the notice, and standard error names the archive and why.
+TEST_F(DataPathTest, DataOptionThatNamesNothingStops) {
+    Archives({"KM3"});
+    std::filesystem::create_directories("empty");
+    std::string overlong(5000, 'a');
+    struct Case { std::string option; std::string detail; };
+    const Case cases[] = {
+        {"nowhere", "km3: --data=nowhere: no archive nowhere.DAT: No such file or directory"},
+        {"empty", "km3: --data=empty: no archive empty/KM3.DAT: No such file or directory"},
+        {"nowhere/cat.dat", "km3: --data=nowhere/cat.dat: no archive nowhere/cat.DAT: No such file or directory"},
+        {overlong, ": File name too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option.substr(0, 20));
+        test::StartMachine(DefaultMemory, "", c.option);
+        EXPECT_EQ(test::StopStatusOf([] { FindDataPath("KM3"); }), 1);
+        EXPECT_TRUE(test::ScreenHolds("Please log onto the drive and/or directory where the Data Disk files are"));
+        ASSERT_EQ(HeldDetails().size(), 1u);
+        EXPECT_TRUE(HeldDetails()[0].starts_with(c.detail) || HeldDetails()[0].ends_with(c.detail))
+            << HeldDetails()[0].substr(0, 200);
     }
 }
 

@@ -366,12 +366,15 @@ TEST(LogoFile, LeavingTheGraphicsModeWritesThePicture) {
     EXPECT_TRUE(HeldMessages().empty());
 }
 
-TEST(LogoFile, AFailureToWriteIsOnlyReported) {
+// The run goes on; the message is for standard error only (no stop repeats it on the
+// screen), and the end's status becomes 1.
+TEST(LogoFile, AFailureToWriteIsReportedAndTheRunGoesOn) {
     std::string path = test::TempDir("logo-png-fails") + "/no-such-dir/logo.png";
     StartWithLogoFile(SampleDisk, path);
     ShowLogo();
     EXPECT_EQ(test::StopStatusOf([] { SetVideoMode(3); }), -1);
-    EXPECT_EQ(HeldMessages(),
+    EXPECT_TRUE(HeldMessages().empty());
+    EXPECT_EQ(HeldDetails(),
               std::vector<std::string>{"km3: cannot write the picture to " + path + ": No such file or directory"});
 }
 

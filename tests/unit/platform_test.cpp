@@ -196,6 +196,30 @@ TEST(Files, MatchNamesAsDosDid) {
     EXPECT_EQ(OpenForReading(dir), -1);
 }
 
+// A file written whole keeps what it is: a symlink stays a link to the file it led
+// to, the mode stays, a name differing in case keeps its case, and a FIFO is refused.
+TEST(Files, ReplaceWholeFileKeepsLinksModesAndNames) {
+    namespace fs = std::filesystem;
+    std::string dir = test::TempDir("replace-whole");
+    fs::create_directories(dir + "/real");
+    test::WriteFile(dir + "/real/settings", {7, 7, 7, 7});
+    fs::permissions(dir + "/real/settings", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real/settings", dir + "/KM3.USR");
+    ASSERT_TRUE(ReplaceWholeFile(dir + "/km3.usr", "abc"));
+    EXPECT_TRUE(fs::is_symlink(dir + "/KM3.USR"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir + "/km3.usr")));
+    EXPECT_EQ(test::ReadFileBytes(dir + "/real/settings"), (test::Bytes{'a', 'b', 'c'}));
+    EXPECT_EQ(fs::status(dir + "/real/settings").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir + "/real"), fs::directory_iterator()), 1);
+
+    ASSERT_EQ(::mkfifo((dir + "/FIFO.USR").c_str(), 0600), 0);
+    EXPECT_FALSE(ReplaceWholeFile(dir + "/FIFO.USR", "abc"));
+    EXPECT_EQ(LastFileError(), "it is a FIFO, not a regular file");
+    EXPECT_TRUE(fs::is_fifo(dir + "/FIFO.USR"));
+    EXPECT_EQ(OpenForReading(dir + "/FIFO.USR"), -1);   // refused at once, no wait for a writer
+}
+
 TEST(Quoting, KeepsControlBytesFromTheTerminal) {
     struct Case { std::string Bytes; size_t Limit; std::string Archive; std::string Utf8; };
     const Case cases[] = {

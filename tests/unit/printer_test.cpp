@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/headlessconsole.h"
 #include "platform/machine.h"
+#include "platform/pcstate.h"
 #include "printing/document.h"
 #include "printing/printer.h"
 #include "testsupport.h"
@@ -58,6 +63,40 @@ TEST(PrintPrimitives, ANotReadyPrinterIsTriedElevenTimes) {
     before = VirtualClockMs();
     PrintChar('y');   // nothing more is tried, no box
     EXPECT_EQ(VirtualClockMs(), before);
+}
+
+// A destination that cannot take a byte now answers "out of paper" at once, and the
+// report at the end names it and the system's reason.
+TEST(PrinterPort, ADestinationThatTakesNothingIsNotReadyAtOnce) {
+    std::string dir = test::TempDir("destinations");
+    ASSERT_EQ(::mkfifo((dir + "/unread").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir + "/full").c_str(), 0600), 0);
+    int reader = ::open((dir + "/full").c_str(), O_RDONLY | O_NONBLOCK);   // opened, never read
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(::mkdir((dir + "/folder").c_str(), 0700), 0);
+    struct Case { std::string path; std::string reason; size_t taken; };
+    const Case cases[] = {
+        {dir + "/unread", "No such device or address (no program reads the FIFO)", 0},
+        {dir + "/folder", "Is a directory", 0},
+        {dir + "/missing/lpt.prn", "No such file or directory", 0},
+        {"/dev/full", "No space left on device", 0},
+        {dir + "/full", "the destination takes no more bytes now", size_t(::fcntl(reader, F_GETPIPE_SZ))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        StartPrinterForTests("FILE:" + c.path);
+        size_t taken = 0;
+        while (taken <= c.taken && PrinterSendByte('x') == 0x10)
+            ++taken;
+        EXPECT_EQ(taken, c.taken);
+        PrinterJobEnd();
+        StopPrinter();
+        testing::internal::CaptureStderr();
+        WritePrinterReport();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "km3: printer FILE:" + c.path + ": 1 printout failed: " + c.reason + "\n");
+    }
+    ::close(reader);
 }
 
 }  // namespace

@@ -58,11 +58,11 @@ TEST(SaveStack, EmptyStackReportsAndLeavesTheKey) {
     EXPECT_EQ(ReadKey(), 'x');   // the key that ended the wait is still there
 }
 
-TEST(SaveStack, ShortMemoryLeavesNoEntry) {
-    struct Case { int64_t memory; std::string message; };
+TEST(SaveStack, ShortMemoryLeavesAMarkerThatRestoresNothing) {
+    struct Case { int64_t memory; std::string message; int64_t markerMemory; };
     const Case cases[] = {
-        {5, "Not enough memory for SaveScreen"},
-        {3000, "Not enough memory for SaveCrt"},
+        {5, "Not enough memory for SaveScreen", 0},
+        {3000, "Not enough memory for SaveCrt", SavedScreenEntrySize},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -70,10 +70,47 @@ TEST(SaveStack, ShortMemoryLeavesNoEntry) {
         StartSaveStack();
         SaveScreen();
         EXPECT_EQ(test::ScreenRow(1).substr(0, c.message.size()), c.message);
+        EXPECT_EQ(SaveStackDepth(), 1u);
+        EXPECT_EQ(MemoryAvailable(), c.memory - c.markerMemory);
+        ClearScreen();
+        PutText("drawn over");
+        SetCursorPos(4, 5);
+        RestoreCrt();   // the marker goes; the screen stays as it is
+        EXPECT_EQ(test::ScreenRow(1).substr(0, 10), "drawn over");
+        EXPECT_EQ(CursorCol(), 4);
+        EXPECT_EQ(CursorRow(), 5);
         EXPECT_EQ(SaveStackDepth(), 0u);
         EXPECT_EQ(MemoryAvailable(), c.memory);
-        RestoreCrt();   // nothing to restore: reported, not crashed
-        EXPECT_EQ(test::ScreenRow(1).substr(0, 43), "There is not a SaveCrt for this RestoreCrt.");
+    }
+}
+
+// A save that fails over one that succeeded: each restore and discard takes its own
+// save's entry, so the screen below comes back only with the restore of its own save.
+TEST(SaveStack, FailedSaveKeepsTheRestoresPaired) {
+    for (bool discard : {false, true}) {
+        SCOPED_TRACE(discard ? "discard" : "restore");
+        test::StartMachine(4010 + 4005, "abc");
+        StartSaveStack();
+        ClearScreen();
+        PutText("list");
+        SaveScreen();   // succeeds, leaving 4005
+        ClearScreen();
+        PutText("page");
+        SaveScreen();   // the copy cannot be had
+        EXPECT_EQ(test::ScreenRow(1).substr(0, 29), "Not enough memory for SaveCrt");
+        EXPECT_EQ(SaveStackDepth(), 2u);
+        ClearScreen();
+        PutText("page again");
+        if (discard)
+            DiscardCrt();
+        else
+            RestoreCrt();
+        EXPECT_EQ(test::ScreenRow(1).substr(0, 10), "page again");
+        RestoreCrt();
+        EXPECT_EQ(test::ScreenRow(1).substr(0, 5), "list ");
+        EXPECT_EQ(SaveStackDepth(), 0u);
+        EXPECT_FALSE(test::ScreenHolds("There is not a SaveCrt"));
+        EXPECT_EQ(MemoryAvailable(), 4010 + 4005);
     }
 }
 

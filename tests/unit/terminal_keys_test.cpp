@@ -38,9 +38,21 @@ const KeyCase KeyCases[] = {
     {{27, '0'}, "e68"},
     {{27}, "27"},
     {{27, NoCode, '1'}, "27 49"},               // the digit came later
-    {{27, 'a'}, "27 97"},
     {{27, 27, '2'}, "27 e60"},
     {{27, 27}, "27 27"},
+    // Alt and a letter (Esc and the letter together): the PC's Alt keys, either case.
+    {{27, 'a'}, "e30"},
+    {{27, 'i'}, "e23"},
+    {{27, 'Q'}, "e16"},
+    {{27, 'p'}, "e25"},
+    {{27, 'l'}, "e38"},
+    {{27, 'z', 27, 'm'}, "e44 e50"},
+    {{27, 'o'}, "e24"},
+    {{27, 'O'}, "e24"},                         // Esc O alone: no sequence follows
+    {{27, 'O', NoCode, 'x'}, "e24 120"},
+    {{27, NoCode, 'i'}, "27 105"},              // the letter came later: Esc, then I
+    {{27, ';'}, "27 59"},                       // Alt with anything else stays Esc and the key
+    {{27, 0xC3, 0xA9}, "27 130"},
     // Escape sequences that terminfo did not know are dropped whole.
     {{27, '[', '1', ';', '5', 'C', 'x'}, "120"},
     {{27, 'O', 'P'}, ""},
@@ -106,6 +118,16 @@ TEST(TerminalKeys, DecoderHoldsOnlyWhatMayGoOn) {
     decoder.Feed('x');
     EXPECT_FALSE(decoder.Waiting());
     EXPECT_TRUE(decoder.HasKey());
+}
+
+TEST(TerminalKeys, EscapeDelayIsTheUsersWhenItIsANumber) {
+    const std::vector<std::pair<const char*, int>> cases = {
+        {nullptr, EscapeDelayMs}, {"", EscapeDelayMs}, {"abc", EscapeDelayMs}, {"-5", EscapeDelayMs},
+        {"+5", EscapeDelayMs}, {" 5", EscapeDelayMs}, {"5ms", EscapeDelayMs}, {"0", 0}, {"10", 10},
+        {"250", 250}, {"99999999999999999999", 60000},
+    };
+    for (const auto& [value, ms] : cases)
+        EXPECT_EQ(EscapeDelayOf(value), ms) << (value != nullptr ? value : "(not set)");
 }
 
 }

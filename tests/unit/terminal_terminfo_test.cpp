@@ -29,6 +29,15 @@ TEST(Terminfo, SendsCapabilitiesWithoutTheirPadding) {
     EXPECT_EQ(FormatCapability("", 12), "");
 }
 
+TEST(Terminfo, DirectColourSendsRedGreenAndBlue) {
+    TerminalAbilities abilities;
+    UseDirectColour(abilities);
+    EXPECT_EQ(FormatCapability(abilities.Foreground, 0xAA5500), "\x1b[38;2;170;85;0m");
+    EXPECT_EQ(FormatCapability(abilities.Background, 0x0000AA), "\x1b[48;2;0;0;170m");
+    EXPECT_EQ(FormatCapability(abilities.Foreground, 0xFFFFFF), "\x1b[38;2;255;255;255m");
+    EXPECT_EQ(FormatCapability(abilities.Background, 0), "\x1b[48;2;0;0;0m");
+}
+
 TEST(Terminfo, TheLineDisciplineDecidesAboutReturnsAndLineFeeds) {
     struct Case {
         const char* name;

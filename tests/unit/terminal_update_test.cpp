@@ -62,6 +62,7 @@ public:
     }
 
     const VtCell& At(int y, int x) const { return Cells[static_cast<size_t>(y * Cols + x)]; }
+    bool HasLine(int y) const { return y >= 0 && y < Lines; }
     std::vector<std::string> Faults;
 
 private:
@@ -272,6 +273,8 @@ using Screen = std::vector<ShownCell>;
 // Where the terminal's cells differ from the screen as it should look; "" if nowhere.
 std::string Difference(const VtModel& vt, const Screen& screen, const LookTable& looks, int top, int left) {
     for (int row = 0; row < 25; ++row) {
+        if (!vt.HasLine(top + row))
+            continue;
         for (int col = 0; col < 80; ++col) {
             const ShownCell& want = screen[static_cast<size_t>(row * 80 + col)];
             const CellLook& look = looks[want.Attr];
@@ -296,6 +299,8 @@ std::string Difference(const VtModel& vt, const Screen& screen, const LookTable&
 void Paint(VtModel& vt, const Screen& screen, const LookTable& looks, int top, int left) {
     std::string out;
     for (int row = 0; row < 25; ++row) {
+        if (!vt.HasLine(top + row))
+            continue;
         out += "\x1b[" + std::to_string(top + row + 1) + ";" + std::to_string(left + 1) + "H";
         for (int col = 0; col < 80; ++col) {
             const ShownCell& cell = screen[static_cast<size_t>(row * 80 + col)];
@@ -330,6 +335,7 @@ struct Terminal {
     bool plain;
     DisplayModel model;
     bool withoutBackColourErase = false;
+    int firstRow = 0;   // the PC row on the terminal's first line, for one of 24 lines
 };
 
 const Terminal Terminals[] = {
@@ -340,6 +346,10 @@ const Terminal Terminals[] = {
     {"wide, no colours", 40, 132, false, false, DisplayModel::NoColour},
     {"only cursor placing", 30, 100, false, true, DisplayModel::Eight},
     {"centred, erasing in the default colours", 30, 100, false, false, DisplayModel::Sixteen, true},
+    {"24 lines, rows 1 to 24", 24, 80, false, false, DisplayModel::Sixteen, false, 0},
+    {"24 lines, rows 2 to 25", 24, 80, false, false, DisplayModel::Sixteen, false, 1},
+    {"24 lines, rows 2 to 25, line feeds return, only cursor placing", 24, 80, true, true, DisplayModel::Eight,
+     false, 1},
 };
 
 TEST(TerminalUpdate, EveryUpdateBringsTheTerminalToTheScreen) {
@@ -350,7 +360,7 @@ TEST(TerminalUpdate, EveryUpdateBringsTheTerminalToTheScreen) {
         std::mt19937 random(7);
         auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
         LookTable looks = LooksOf(setup.model);
-        int top = (setup.lines - 25) / 2;
+        int top = setup.lines >= 25 ? (setup.lines - 25) / 2 : -setup.firstRow;
         int left = (setup.cols - 80) / 2;
         Screen screen(2000);
         for (auto& cell : screen)
@@ -397,8 +407,12 @@ TEST(TerminalUpdate, EveryUpdateBringsTheTerminalToTheScreen) {
                 }
             }
             writer.Update(screen.data(), looks, out);
-            if (pick(3) == 0)
-                writer.MoveCursor(top + static_cast<int>(pick(25)), left + static_cast<int>(pick(80)), out);
+            if (pick(3) == 0) {
+                int y = top + static_cast<int>(pick(25));
+                int x = left + static_cast<int>(pick(80));
+                if (vt.HasLine(y))
+                    writer.MoveCursor(y, x, out);
+            }
             shifts += out.find('@') != std::string::npos ? 1 : 0;
             vt.Feed(out);
             ASSERT_EQ(Difference(vt, screen, looks, top, left), "") << "round " << round;
@@ -568,6 +582,23 @@ TEST(TerminalUpdate, RunsOfOneCharacterAreRepeatedOrErased) {
     std::string out;
     writer.Update(screen.data(), looks, out);
     EXPECT_EQ(out, "\x1b[1;11H\x1b[47m \x1b[19b\x1b[30my\n\x1b[9C\x1b[44m\x1b[40X\n\r\x1b[47m═════");
+}
+
+TEST(TerminalUpdate, GlyphsGoOutInUtf8OrAsTheLocalesBytes) {
+    LookTable looks = LooksOf(DisplayModel::NoColour);
+    for (bool utf8 : {true, false}) {
+        Screen screen(2000, ShownCell{U' ', 0x07});
+        UpdateWriter writer(Xterm(false), utf8);
+        writer.Drawn(25, 80, 0, 0, screen.data(), CellLook{});
+        // In a Latin-1 locale the glyph of the PC's ± is its byte B1.
+        screen[0] = ShownCell{utf8 ? U'±' : 0xB1, 0x07};
+        screen[1] = ShownCell{U'x', 0x07};
+        for (int col = 10; col < 20; ++col)
+            screen[static_cast<size_t>(col)] = ShownCell{utf8 ? U'°' : 0xB0, 0x07};
+        std::string out;
+        writer.Update(screen.data(), looks, out);
+        EXPECT_EQ(out, utf8 ? "\x1b[1;1H±x\x1b[8C°°°°°°°°°°" : "\x1b[1;1H\xB1x\x1b[8C" + std::string(10, '\xB0'));
+    }
 }
 
 TEST(TerminalUpdate, ColourChangesAreMergedAndBlanksKeepTheForeground) {

@@ -164,6 +164,26 @@ TEST(Texts, ShortMemoryStopsWithTheMessage) {
     EXPECT_EQ(CursorRow(), 25);
 }
 
+// Standard error says what the catalogue needs to start: with exactly that it
+// starts, with a byte less it stops, at any shortage on the way.
+TEST(Texts, ShortMemoryTellsWhatTheCatalogueNeeds) {
+    std::string dir = WriteDisk("memory-need", Disk(ExampleDictionary, {{1}}));
+    EXPECT_EQ(test::StopStatusOf([&] { Load(dir, 1200); }), 1);
+    ASSERT_EQ(HeldDetails().size(), 1u);
+    std::string prefix = "km3: this catalogue needs ";
+    ASSERT_EQ(HeldDetails()[0].substr(0, prefix.size()), prefix);
+    int64_t need = std::stoll(HeldDetails()[0].substr(prefix.size()));
+    std::string told = prefix + std::to_string(need) + " bytes of memory to start";
+    for (int64_t memory : {int64_t{1200}, need / 2, need - 1}) {
+        SCOPED_TRACE(memory);
+        EXPECT_EQ(test::StopStatusOf([&] { Load(dir, memory); }), 1);
+        ASSERT_EQ(HeldDetails().size(), 1u);
+        EXPECT_EQ(HeldDetails()[0].substr(0, told.size()), told);
+        EXPECT_EQ(HeldMessages(), std::vector<std::string>{"This program requires more memory."});
+    }
+    EXPECT_EQ(test::StopStatusOf([&] { Load(dir, need); }), -1);
+}
+
 TEST(Texts, DeviceLinesComeFromTheTextList) {
     std::vector<std::vector<uint16_t>> records(500, {0xC001});
     records[499] = {0x8001, 0x4001};

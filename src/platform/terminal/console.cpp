@@ -51,7 +51,7 @@ constexpr int TerminalFd = STDOUT_FILENO;
 class TerminalConsole final : public Console {
 public:
     explicit TerminalConsole(TerminalStart start)
-        : Model(start.Model), Utf8(start.Utf8), Decoder(start.Utf8), Writer(std::move(start.Abilities)),
+        : Model(start.Model), Utf8(start.Utf8), Decoder(start.Utf8), Writer(std::move(start.Abilities), start.Utf8),
           Glyphs(GlyphsOf(start.Utf8)) {}
     ~TerminalConsole() override {
         if (!Finished)
@@ -187,6 +187,7 @@ private:
     }
 
     void Present(const VideoView& view);
+    bool LastRowInUse(const VideoView& view, bool picture, bool text, bool cursorShown) const;
     void ShowNotice(int lines, int cols);
     void SendOut(const std::string& out);
     void Restore();
@@ -209,6 +210,7 @@ private:
     bool DrawnValid = false;            // false: everything is drawn anew
     int DrawnLines = -1;
     int DrawnCols = -1;
+    int DrawnTop = 0;
     int DrawnBorder = -1;
     DisplayModel DrawnModel = DisplayModel::NoColour;
     bool NoticeShown = false;           // the "too small" notice stands instead of the screen
@@ -224,19 +226,21 @@ void TerminalConsole::Present(const VideoView& view) {
         Writer.Forget();
         DrawnValid = false;
     }
+    bool picture = view.Mode == 6 && view.Graphics != nullptr;
+    bool text = !picture && view.Text != nullptr;
+    bool cursorShown = text && ((view.CursorShape >> 8) & 0x20) == 0;
     auto [lines, cols] = SizeOfTerminal();
-    ScreenPlace place = PlaceScreen(lines, cols);
+    ScreenPlace place = PlaceScreen(lines, cols, LastRowInUse(view, picture, text, cursorShown));
     if (!place.Fits) {
         ShowNotice(lines, cols);
         return;
     }
+    int cursorRow = std::clamp(view.CursorRow, 1, ScreenRows);
+    cursorShown = cursorShown && place.Top + cursorRow - 1 >= 0 && place.Top + cursorRow - 1 < lines;
     // The monochrome text mode looks monochrome whatever the terminal could do.
     DisplayModel model = view.Mode == 7 ? DisplayModel::Mono : Model;
     bool full = !DrawnValid || NoticeShown || lines != DrawnLines || cols != DrawnCols ||
-                view.Border != DrawnBorder || model != DrawnModel;
-    bool picture = view.Mode == 6 && view.Graphics != nullptr;
-    bool text = !picture && view.Text != nullptr;
-    bool cursorShown = text && ((view.CursorShape >> 8) & 0x20) == 0;
+                place.Top != DrawnTop || view.Border != DrawnBorder || model != DrawnModel;
     Output.clear();
     Writer.ShowCursor(cursorShown, Output);
     if (full) {
@@ -248,6 +252,7 @@ void TerminalConsole::Present(const VideoView& view) {
         NoticeShown = false;
         DrawnLines = lines;
         DrawnCols = cols;
+        DrawnTop = place.Top;
         DrawnBorder = view.Border;
         DrawnModel = model;
         Looks = LooksOf(model);
@@ -293,9 +298,26 @@ void TerminalConsole::Present(const VideoView& view) {
 
     Writer.Update(Wanted.data(), Looks, Output, changedRows);
     if (cursorShown)
-        Writer.MoveCursor(place.Top + std::clamp(view.CursorRow, 1, ScreenRows) - 1,
+        Writer.MoveCursor(place.Top + cursorRow - 1,
                           place.Left + std::clamp(view.CursorCol, 1, ScreenCols) - 1, Output);
     SendOut(Output);
+}
+
+// Whether the screen's last row shows something: a character that is not a blank,
+// a part of the picture, or the cursor.
+bool TerminalConsole::LastRowInUse(const VideoView& view, bool picture, bool text, bool cursorShown) const {
+    if (cursorShown && view.CursorRow >= ScreenRows)
+        return true;
+    for (int col = 0; col < ScreenCols; ++col) {
+        if (text) {
+            uint8_t code = view.Text[2 * ((ScreenRows - 1) * ScreenCols + col)];
+            if (code != 0 && code != ' ' && code != 255)
+                return true;
+        } else if (picture && PictureGlyph(view.Graphics, col + 1, ScreenRows, Utf8) != U' ') {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TerminalConsole::SendOut(const std::string& out) {
@@ -305,11 +327,13 @@ void TerminalConsole::SendOut(const std::string& out) {
     size_t done = 0;
     while (done < out.size()) {
         ssize_t put = write(TerminalFd, out.data() + done, out.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
+        if (put > 0)
+            done += static_cast<size_t>(put);
+        else if (put == 0 || errno != EINTR)
             break;
-        done += static_cast<size_t>(put);
+        // A terminal that takes nothing does not keep a signal from ending the program.
+        if (done < out.size() && PendingSignal() != 0)
+            break;
     }
 }
 
@@ -320,19 +344,18 @@ void TerminalConsole::ShowNotice(int lines, int cols) {
     DrawnValid = false;
     DrawnLines = lines;
     DrawnCols = cols;
-    // White on black where the terminal's colours are in use, the colours ncurses
-    // starts its screens with; the terminal's own colours elsewhere.
+    // Light grey on black where the terminal's colours are in use; the terminal's
+    // own colours elsewhere.
     CellLook look;
-    if (Model == DisplayModel::Eight || Model == DisplayModel::Sixteen || Model == DisplayModel::Direct) {
-        look.Foreground = 7;
-        look.Background = 0;
-    }
+    look.Foreground = TerminalColour(7, Model);
+    look.Background = TerminalColour(0, Model);
     Output.clear();
     Writer.ShowCursor(false, Output);
     Writer.Blank(lines, cols, look, Output);
     std::string size =
         "(this one has " + std::to_string(cols) + " x " + std::to_string(lines) + ")";
-    const std::array<std::string, 2> notice = {"km3 needs a terminal of at least 80 x 25", size};
+    const std::array<std::string, 3> notice = {"km3 needs a terminal of at least 80 x 24", size,
+                                               "Ctrl-C ends km3"};
     for (size_t i = 0; i < notice.size(); ++i) {
         int width = std::min(static_cast<int>(notice[i].size()), cols);
         int y = std::max(0, lines / 2 - 1) + static_cast<int>(i);
@@ -353,11 +376,13 @@ void TerminalConsole::Restore() {
 
 }   // namespace
 
-ScreenPlace PlaceScreen(int lines, int cols) {
+ScreenPlace PlaceScreen(int lines, int cols, bool lastRowInUse) {
     ScreenPlace place;
-    place.Fits = lines >= ScreenRows && cols >= ScreenCols;
+    // Mended: a terminal one line short, as many start, shows 24 of the 25 rows:
+    // the last one only while it is in use, the first one then hidden.
+    place.Fits = lines >= ScreenRows - 1 && cols >= ScreenCols;
     if (place.Fits) {
-        place.Top = (lines - ScreenRows) / 2;
+        place.Top = lines >= ScreenRows ? (lines - ScreenRows) / 2 : lastRowInUse ? -1 : 0;
         place.Left = (cols - ScreenCols) / 2;
     }
     return place;

@@ -15,12 +15,13 @@ namespace km3 {
 std::unique_ptr<Console> MakeTerminalConsole(bool mono);
 
 // Where the 80 x 25 screen stands in a terminal of the given size (0-based), or
-// Fits == false when the terminal is too small for it.
+// Fits == false when the terminal is too small for it. A terminal of 24 lines shows
+// rows 1 to 24 (Top 0), or rows 2 to 25 (Top -1) while the last row is in use.
 struct ScreenPlace {
     bool Fits = false;
     int Top = 0;
     int Left = 0;
 };
-ScreenPlace PlaceScreen(int lines, int cols);
+ScreenPlace PlaceScreen(int lines, int cols, bool lastRowInUse = false);
 
 }

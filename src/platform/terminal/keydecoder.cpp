@@ -5,6 +5,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 
+#include <algorithm>
 #include <array>
 #include <cwchar>
 #include <optional>
@@ -95,12 +96,32 @@ void KeyDecoder::Feed(int code) {
             Put(Scan::F10, true);
             return;
         }
-        if (code == '[' || code == 'O') {
+        if (code == '[') {
             Held = Holding::EscapeSequence;
             return;
         }
+        if (code == 'O') {
+            Held = Holding::EscapeO;
+            return;
+        }
+        // Alt and a letter: the PC's extended key, not Esc and then the letter.
+        if (code >= 0 && code <= 0x7F)
+            if (uint8_t scan = Scan::AltLetter(static_cast<char>(code)); scan != 0) {
+                Put(scan, true);
+                return;
+            }
         Put(KeyEsc, false);
         FeedFresh(code);
+        return;
+    case Holding::EscapeO:
+        // Esc O alone is Alt with the capital O; with more it begins a sequence.
+        if (code == NoCode) {
+            Held = Holding::Nothing;
+            Put(Scan::AltLetter('O'), true);
+            return;
+        }
+        Held = Holding::EscapeSequence;
+        Feed(code);
         return;
     case Holding::EscapeSequence:
         // Parameters and intermediates, then one final byte.
@@ -185,6 +206,19 @@ Key KeyDecoder::TakeKey() {
     Key key = Keys.front();
     Keys.pop_front();
     return key;
+}
+
+int EscapeDelayOf(const char* value) {
+    constexpr int Longest = 60000;
+    if (value == nullptr || *value == '\0')
+        return EscapeDelayMs;
+    int ms = 0;
+    for (const char* c = value; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9')
+            return EscapeDelayMs;
+        ms = std::min(ms * 10 + (*c - '0'), Longest);
+    }
+    return ms;
 }
 
 std::vector<Key> DecodeKeys(const std::vector<int>& codes, bool utf8) {

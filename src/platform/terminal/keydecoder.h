@@ -5,11 +5,13 @@
 // Whatever the terminfo entry knows (function keys, cursor keys, their shifted
 // forms) arrives as one code. Many terminal emulators keep F1, F10 or F11 for
 // themselves, so Esc (or Alt, which sends Esc first) followed by a digit also gives
-// F1 ... F10. ncurses has already waited ESCDELAY after an Esc to see whether a
-// sequence follows; the digit therefore counts only when it is there at once, and a
-// lone Esc answers after that short delay. Escape sequences that terminfo does not
-// know (a modified key of a newer terminal) are swallowed whole instead of arriving
-// as Esc and a handful of letters. Nothing here reads a terminal.
+// F1 ... F10; Alt with a letter arrives as Esc and the letter, and gives the PC's
+// extended key of Alt and that letter. ncurses has already waited ESCDELAY after an
+// Esc to see whether a sequence follows; the digit or letter therefore counts only
+// when it is there at once, and a lone Esc answers after that short delay. Escape
+// sequences that terminfo does not know (a modified key of a newer terminal) are
+// swallowed whole instead of arriving as Esc and a handful of letters. Nothing here
+// reads a terminal.
 
 #include "platform/console.h"
 
@@ -45,7 +47,7 @@ public:
     Key TakeKey();
 
 private:
-    enum class Holding { Nothing, Escape, EscapeSequence, Character };
+    enum class Holding { Nothing, Escape, EscapeO, EscapeSequence, Character };
     void FeedFresh(int code);
     void FeedByte(uint8_t byte);
     void Put(uint8_t code, bool extended) { Keys.push_back(Key{code, extended}); }
@@ -56,6 +58,12 @@ private:
     size_t PendingLength = 0;   // how many bytes that character has
     std::deque<Key> Keys;
 };
+
+// How long ncurses waits after an Esc for the rest of a key, in milliseconds: what
+// ESCDELAY says (`value`, nullptr when it is not set) when that is a number of
+// milliseconds, the console's own short delay when it is not set or not a number.
+constexpr int EscapeDelayMs = 25;
+int EscapeDelayOf(const char* value);
 
 // Decodes a whole run of codes; NoCode marks a pause, and so does the end.
 std::vector<Key> DecodeKeys(const std::vector<int>& codes, bool utf8);

@@ -23,7 +23,6 @@ namespace km3 {
 
 namespace {
 
-constexpr int EscapeDelayMs = 25;           // unless the user's ESCDELAY says otherwise
 constexpr int TerminalFd = STDOUT_FILENO;   // ncurses sets the modes on its output
 
 SCREEN* Screen = nullptr;
@@ -63,7 +62,7 @@ DisplayModel StartColours(bool mono) {
     int colours = 0;
     if (!mono && !noColourAsked && has_colors() && start_color() != ERR && COLOR_PAIRS >= 2)
         colours = COLORS;
-    return ChooseModel(mono, noColourAsked, colours);
+    return ChooseModel(mono, noColourAsked, colours, AnnouncesDirectColour(std::getenv("COLORTERM")));
 }
 
 // What a fault handler sends: attributes off, cursor on, keypad off, screen back.
@@ -97,7 +96,8 @@ TerminalStart StartTerminal(bool mono) {
     std::setlocale(LC_CTYPE, "");
     TerminalStart start;
     start.Utf8 = IsUtf8Codeset(nl_langinfo(CODESET));
-    bool userDelay = IsSet("ESCDELAY");
+    // For a value it cannot read ncurses would keep its own long delay.
+    int escapeDelay = EscapeDelayOf(std::getenv("ESCDELAY"));
 
     Screen = newterm(nullptr, stdout, stdin);
     if (Screen == nullptr) {
@@ -122,8 +122,7 @@ TerminalStart StartTerminal(bool mono) {
                     "\" cannot place the cursor; km3 needs one such as xterm-256color");
         EndProgram(0, 1);
     }
-    if (!userDelay)
-        set_escdelay(EscapeDelayMs);
+    set_escdelay(escapeDelay);
     cbreak();
     noecho();
     nonl();
@@ -143,6 +142,9 @@ TerminalStart StartTerminal(bool mono) {
     InstallTerminalHandlers();
     HoldSignals();
     start.Abilities = ReadAbilities();
+    // Direct colour announced by COLORTERM, where the description knows only a palette.
+    if (start.Model == DisplayModel::Direct && COLORS < 0x1000000)
+        UseDirectColour(start.Abilities);
     return start;
 }
 

@@ -3,7 +3,7 @@
 // description, sets its modes (and puts them back around Ctrl-Z and at the end),
 // enters and leaves its full-screen mode, and reads the keys with the keypad on; it
 // draws nothing. Taking over also installs the fault handlers of signals.h and holds
-// back the signals the console sleeps for; giving back undoes both.
+// back a change of size and a resume until the console sleeps; giving back undoes both.
 //
 // Taking over fails, with status 1 and a held message saying why, when standard
 // input and output are not a terminal, when TERM names no description, and when

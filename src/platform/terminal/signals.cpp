@@ -3,6 +3,8 @@
 
 #include "platform/terminal/signals.h"
 
+#include "platform/console.h"
+
 #include <algorithm>
 #include <array>
 #include <csignal>
@@ -91,7 +93,7 @@ void ResumeSeen() { Continued = 0; }
 void HoldSignals() {
     sigset_t held;
     sigemptyset(&held);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT})
+    for (int signal : {SIGWINCH, SIGCONT})
         sigaddset(&held, signal);
     SignalsHeld = pthread_sigmask(SIG_BLOCK, &held, &SignalsBefore) == 0;
 }
@@ -109,7 +111,19 @@ void Sleep(pollfd* input, std::optional<std::chrono::steady_clock::duration> lim
         time.tv_sec = static_cast<time_t>(ns / 1000000000);
         time.tv_nsec = static_cast<long>(ns % 1000000000);
     }
-    ppoll(input, input != nullptr ? 1 : 0, limit ? &time : nullptr, SignalsHeld ? &SignalsBefore : nullptr);
+    // A signal that ends the program and comes between the look and the sleep is
+    // not lost: it is held for that moment, and the sleep lets it in.
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&ending, signal);
+    sigset_t outside;
+    bool held = pthread_sigmask(SIG_BLOCK, &ending, &outside) == 0;
+    const sigset_t* during = SignalsHeld ? &SignalsBefore : held ? &outside : nullptr;
+    if (PendingSignal() == 0)
+        ppoll(input, input != nullptr ? 1 : 0, limit ? &time : nullptr, during);
+    if (held)
+        pthread_sigmask(SIG_SETMASK, &outside, nullptr);
 }
 
 }

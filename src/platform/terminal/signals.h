@@ -6,10 +6,12 @@
 // and the modes it puts back are prepared at start-up. SIGCONT is noted: after Ctrl-Z
 // the screen must be drawn anew.
 //
-// The program's own signals (SIGINT, SIGTERM, SIGHUP), a change of the terminal's size
-// and a resume are held back while the console works and let in only while it sleeps:
-// whatever the console looked at before it went to sleep cannot change unseen between
-// the look and the sleep.
+// A change of the terminal's size and a resume are held back while the program runs
+// and let in only while the console sleeps: whatever the console looked at before it
+// went to sleep cannot change unseen between the look and the sleep. The program's
+// own signals (SIGINT, SIGTERM, SIGHUP) are never held back across a call that can
+// wait: their handler only notes them, at any time, and the program ends at its next
+// wait; the sleep holds them only from its own last look at them until it sleeps.
 
 #include <chrono>
 #include <optional>
@@ -31,6 +33,7 @@ void RemoveTerminalHandlers();
 bool Resumed();
 void ResumeSeen();
 
+// The hold of a size change and a resume, for the whole run, and its end.
 void HoldSignals();
 void ReleaseSignals();
 // Until the input (if any) has something, a signal comes or the time (if any) has passed.

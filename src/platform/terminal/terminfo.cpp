@@ -94,4 +94,10 @@ void TakeOutputModes(TerminalAbilities& abilities, tcflag_t outputModes) {
     }
 }
 
+void UseDirectColour(TerminalAbilities& abilities) {
+    const std::string rgb = "2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm";
+    abilities.Foreground = "\x1b[38;" + rgb;
+    abilities.Background = "\x1b[48;" + rgb;
+}
+
 }

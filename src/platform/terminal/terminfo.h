@@ -54,5 +54,9 @@ std::string FormatCapability(const std::string& format, int a, int b);
 TerminalAbilities AbilitiesOfTerminal();
 // What the line discipline's output modes (c_oflag) allow of `abilities`.
 void TakeOutputModes(TerminalAbilities& abilities, tcflag_t outputModes);
+// Sets the colour strings to the direct-colour ones (SGR 38;2 and 48;2 with red,
+// green and blue) for colours given as 0xRRGGBB: for a terminal that announces
+// direct colour while its description knows only a palette.
+void UseDirectColour(TerminalAbilities& abilities);
 
 }

@@ -57,14 +57,6 @@ bool LookAlike(const ShownCell& a, const CellLook& lookA, const ShownCell& b, co
     return (blankA || a.Glyph == b.Glyph) && plainA == plainB;
 }
 
-size_t GlyphBytes(char32_t glyph) {
-    if (glyph < 0x80)
-        return 1;
-    if (glyph < 0x800)
-        return 2;
-    return glyph < 0x10000 ? 3 : 4;
-}
-
 // ESC [ digits and semicolons m: a colour sequence that can take more parameters.
 bool IsPlainSgr(std::string_view text) {
     if (text.size() < 3 || text[0] != '\x1b' || text[1] != '[' || text.back() != 'm')
@@ -77,8 +69,8 @@ bool IsPlainSgr(std::string_view text) {
 
 }   // namespace
 
-UpdateWriter::UpdateWriter(TerminalAbilities abilities)
-    : Abilities(std::move(abilities)), CupIsAnsi(Abilities.MoveTo == "\x1b[%i%p1%d;%p2%dH"),
+UpdateWriter::UpdateWriter(TerminalAbilities abilities, bool utf8)
+    : Abilities(std::move(abilities)), Utf8(utf8), CupIsAnsi(Abilities.MoveTo == "\x1b[%i%p1%d;%p2%dH"),
       Down1Returns(Abilities.NewlineReturns && Abilities.Down1.find('\n') != std::string::npos) {
     for (std::string* text : {&Abilities.Up1, &Abilities.Down1, &Abilities.Right1, &Abilities.Left1,
                               &Abilities.Return, &Abilities.InsertChar1, &Abilities.DeleteChar1, &Abilities.Normal, &Abilities.Bold, &Abilities.Blink,
@@ -210,7 +202,7 @@ void UpdateWriter::Update(const ShownCell* cells, const LookTable& looks, std::s
     rows |= RowsToLookAt;
     RowsToLookAt = 0;
     for (int row = 0; row < ScreenRows; ++row) {
-        if ((rows >> row & 1u) == 0)
+        if ((rows >> row & 1u) == 0 || Top + row < 0 || Top + row >= Lines)
             continue;
         const ShownCell* wanted = cells + row * ScreenCols;
         ShownCell* shown = Shown.data() + row * ScreenCols;
@@ -489,7 +481,7 @@ void UpdateWriter::WriteRun(const ShownCell& cell, const CellLook& look, int x, 
 void UpdateWriter::WriteSpan(const ShownCell* cells, const CellLook& look, int x, int count, std::string& out) {
     AppendLook(look, count == 1 && IsBlank(cells[0], look), out);
     for (int k = 0; k < count; ++k)
-        AppendUtf8(out, look.Invisible ? U' ' : cells[k].Glyph);
+        AppendGlyph(look.Invisible ? U' ' : cells[k].Glyph, out);
     SgrEnd = std::string::npos;
     CursorX = x + count;
     if (CursorX >= Cols)
@@ -499,11 +491,26 @@ void UpdateWriter::WriteSpan(const ShownCell* cells, const CellLook& look, int x
 void UpdateWriter::WriteCell(const ShownCell& cell, const CellLook& look, int x, std::string& out) {
     bool blank = IsBlank(cell, look);
     AppendLook(look, blank, out);
-    AppendUtf8(out, blank ? U' ' : cell.Glyph);
+    AppendGlyph(blank ? U' ' : cell.Glyph, out);
     SgrEnd = std::string::npos;
     CursorX = x + 1;
     if (CursorX >= Cols)
         CursorY = CursorX = -1;
+}
+
+void UpdateWriter::AppendGlyph(char32_t glyph, std::string& out) const {
+    if (Utf8)
+        AppendUtf8(out, glyph);
+    else
+        out += static_cast<char>(glyph);
+}
+
+size_t UpdateWriter::GlyphBytes(char32_t glyph) const {
+    if (glyph < 0x80 || !Utf8)
+        return 1;
+    if (glyph < 0x800)
+        return 2;
+    return glyph < 0x10000 ? 3 : 4;
 }
 
 // What writing cells [from, to) of a row where the cursor stands would cost.

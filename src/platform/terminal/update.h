@@ -43,15 +43,17 @@ struct ShownCell {
 class UpdateWriter {
 public:
     // The writer starts with the terminal as the console's set-up leaves it: its
-    // cursor hidden, nothing else known.
-    explicit UpdateWriter(TerminalAbilities abilities);
+    // cursor hidden, nothing else known. utf8: glyphs go out in UTF-8; otherwise
+    // each glyph is one byte of the locale's character set.
+    explicit UpdateWriter(TerminalAbilities abilities, bool utf8 = true);
 
     // ---- The whole terminal ----
 
     // Appends what blanks the whole terminal, lines x cols, in the background of
     // `surround` (the PC's border), whatever it showed, for the 80 x 25 cells to stand
     // with their top left corner at (top, left), 0-based: the next update writes
-    // every one of them.
+    // every one of them that lies on the terminal. A top of -1 leaves the first row
+    // above a terminal of 24 lines; a top of 0 there the last row below it.
     void Repaint(int lines, int cols, int top, int left, const CellLook& surround, std::string& out);
     // Appends what blanks the whole terminal in the background of `look`, for text
     // that stands instead of the PC screen (WriteText); no update before the next
@@ -96,6 +98,8 @@ private:
     void WriteCell(const ShownCell& cell, const CellLook& look, int x, std::string& out);
     void AppendLook(const CellLook& look, bool blank, std::string& out);
     void AppendSgr(std::string_view sequence, std::string& out);
+    void AppendGlyph(char32_t glyph, std::string& out) const;
+    size_t GlyphBytes(char32_t glyph) const;
     size_t RunCost(const ShownCell* cells, int from, int to, const LookTable& looks);
     struct Movement;
     const std::string& BestMove(int y, int x);
@@ -109,6 +113,7 @@ private:
                                       int colour);
 
     TerminalAbilities Abilities;
+    bool Utf8;                              // glyphs in UTF-8, else one byte each
     bool CupIsAnsi;                         // cup is ESC [ row ; column H, counted from 1
     bool Down1Returns;                      // cud1 is a line feed that also returns
     int Lines = 0;
