@@ -27,7 +27,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view PcFontFile = "/usr/share/fonts/pc/Px_IBM_VGA8.ttf";
 constexpr std::string_view PcFontNotice = "/usr/share/doc/fonts-pc/copyright";
-constexpr int SearchKeyLength = 22;   // what the search box of the program takes
 constexpr int DefaultScheme = 1;
 constexpr std::string_view SiteMark = ".km3site";   // marks a folder the verb may replace
 
@@ -131,7 +130,7 @@ const ShownMenu& MenuOf(const Catalogue& c, std::string_view id) {
 
 std::string SearchForm(const Catalogue& c) {
     return "<form class=\"search\" action=\"search.html\" method=\"get\" role=\"search\">"
-           "<input type=\"search\" name=\"q\" maxlength=\"" + std::to_string(SearchKeyLength) +
+           "<input type=\"search\" name=\"q\" maxlength=\"" + std::to_string(Limit::SearchKeyLength) +
            "\" aria-label=\"" + Shown(MessageText(c, Msg::DeviceSearch)) + "\">"
            "<button type=\"submit\" name=\"mode\" value=\"exact\">" + Shown(MessageText(c, Msg::DeviceSearch)) +
            "</button><button type=\"submit\" name=\"mode\" value=\"partial\">" +
@@ -355,7 +354,8 @@ std::string SearchIndex(const Catalogue& c) {
     json starts = json::array();
     for (int k = 1; k <= c.Columns + 1; ++k)
         starts.push_back(c.Layout.ColumnStart[static_cast<size_t>(k)]);
-    json index = {{"heading2", Cp437ToUtf8(c.Heading2)},
+    json index = {{"keyLength", Limit::SearchKeyLength},
+                  {"heading2", Cp437ToUtf8(c.Heading2)},
                   {"starts", starts},
                   {"lines", lines},
                   {"texts", texts},
@@ -444,15 +444,15 @@ std::string PcLookStyle() {
            "pre.pc, .pc, .head-line, table { font-family: \"PC\", monospace; font-size: 16px; line-height: 16px; }\n";
 }
 
-// The searches. deviceName, exact and partial follow the program's rule (the
-// catalogue's search rule in km3tool): the key is what the program's search box
-// takes, letters upper-cased, at most 22 characters of codes 32 to 126.
+// The searches. deviceName, exact and partial follow the device searches' rule
+// (catalog/search.h), as km3 runs it: the key is what the program's search box takes, letters upper-cased, at most Limit::SearchKeyLength characters of codes 32
+// to 126.
 constexpr std::string_view SiteScript = R"JS(// Searches, sorting and filtering of the catalogue's pages.
 "use strict";
 var KM3 = (function () {
-  function searchKey(typed) {
+  function searchKey(index, typed) {
     var key = "";
-    for (var i = 0; i < typed.length && key.length < 22; i++) {
+    for (var i = 0; i < typed.length && key.length < index.keyLength; i++) {
       var code = typed.charCodeAt(i);
       if (code < 32 || code > 126) continue;
       key += code >= 97 && code <= 122 ? String.fromCharCode(code - 32) : typed[i];
@@ -507,7 +507,7 @@ var KM3 = (function () {
     var index = window.KM3_INDEX;
     results.textContent = "";
     if (!index) return;
-    var key = mode === "text" ? typed : searchKey(typed);
+    var key = mode === "text" ? typed : searchKey(index, typed);
     if (!key) return;
     if (mode === "exact") {
       var hit = exact(index, key);

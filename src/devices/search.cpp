@@ -1,6 +1,7 @@
 #include "devices/search.h"
 
 #include "catalog/ids.h"
+#include "catalog/limits.h"
 #include "catalog/search.h"
 #include "devices/devicelist.h"
 #include "devices/devicepage.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int InputCol = 30;
 constexpr int InputRow = 21;
-constexpr int InputLastCol = 51;   // the box's inner blank column follows
+constexpr int InputLastCol = InputCol + Limit::SearchKeyLength - 1;   // the box's inner blank column follows
 
 void OpenSearchBox(std::string_view title) {
     PopupPalette();
