@@ -107,6 +107,11 @@ void ReadDevices(Catalogue& c) {
                            : 0;
         std::string name = std::string(DeviceNameOf(line));
         bool continues = !line.empty() && line[0] == ' ';
+        // A line without a mark is in no list: nothing leads to it.
+        if (tilde == std::string::npos) {
+            last = nullptr;
+            continue;
+        }
         if (continues || name.empty()) {
             if (last && last->Lines.back() + 1 == r && continues)
                 last->Lines.push_back(r);
@@ -123,7 +128,7 @@ void ReadDevices(Catalogue& c) {
             last = nullptr;
             continue;
         }
-        c.Devices.push_back({name, SlugOf(name), r, {r}, {}});
+        c.Devices.push_back({name, SlugOf(name), r, {r}, {}, {}, false});
         if (category != 0)
             c.Devices.back().Categories.push_back(category);
         last = &c.Devices.back();
@@ -174,6 +179,15 @@ Catalogue ReadCatalogue(const std::string& archivePath) {
         bool hasMenu = false;
         entry.Documents = FamilyDocumentsOf(c, entry.Text, hasMenu);
         c.FamilyEntries.push_back(std::move(entry));
+    }
+    c.FamilyReached.assign(c.Families.size(), false);
+    for (const FamilyEntry& entry : c.FamilyEntries)
+        for (size_t f : entry.Documents)
+            c.FamilyReached[f] = true;
+    for (CatalogDevice& device : c.Devices) {
+        device.Families = FamilyDocumentsOf(c, device.Name, device.HasFamilyMenu);
+        for (size_t f : device.Families)
+            c.FamilyReached[f] = true;
     }
     BuildMenus(c);
     return c;

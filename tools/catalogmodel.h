@@ -44,6 +44,8 @@ struct CatalogDevice {
     int Record = 0;                 // its first line: the one the device search opens
     std::vector<int> Lines;         // that line and the continuation rows after it
     std::vector<int> Categories;    // 1 to 8, of each of its lines, in record order
+    std::vector<size_t> Families;   // its family menu's documents, indexes into Catalogue::Families
+    bool HasFamilyMenu = false;     // its family entry lists documents (maybe none the program knows)
 };
 
 struct FamilyEntry {
@@ -84,6 +86,7 @@ struct Catalogue {
     std::vector<CatalogDevice> Devices;       // in record order, one per name
     std::vector<ShownDocument> Documents;     // the fixed menus' documents, in FixedDocument order
     std::vector<ShownDocument> Families;      // the family documents, in FamilyDocuments order
+    std::vector<bool> FamilyReached;          // a family entry or a device's family menu leads to it
     std::vector<FamilyEntry> FamilyEntries;   // the services menu's product families
     std::vector<ShownMenu> Menus;             // main, services, categories, sales offices, families
     std::vector<uint8_t> Logo;

@@ -143,9 +143,8 @@ ordered_json DeviceJson(const Catalogue& c, const CatalogDevice& device) {
     ordered_json related = ordered_json::array();
     for (const RelatedPage& page : RelatedOf(c, device))
         related.push_back({{"category", page.Category}, {"lines", LinesJson(page.Lines)}});
-    bool hasMenu = false;
     ordered_json families = ordered_json::array();
-    for (size_t f : FamilyDocumentsOf(c, device.Name, hasMenu))
+    for (size_t f : device.Families)
         families.push_back(c.Families[f].Slug);
     return {{"name", PlainUtf8(device.Name)},
             {"record", device.Record},
@@ -155,7 +154,7 @@ ordered_json DeviceJson(const Catalogue& c, const CatalogDevice& device) {
             {"overview", overviewJson},
             {"literature", literature},
             {"related", related},
-            {"families", hasMenu ? families : ordered_json(nullptr)},
+            {"families", device.HasFamilyMenu ? families : ordered_json(nullptr)},
             {"footnotes", FootnotesJson(c, letters)}};
 }
 

@@ -37,6 +37,7 @@ struct Site {
     const Catalogue& C;
     Pages Files;
     bool PcLook = false;
+    bool HasLogo = false;   // the logo draws: logo.png is written
 };
 
 // ---------------------------------------------------------------- HTML pieces
@@ -108,7 +109,10 @@ std::string FootnotesHtml(const Catalogue& c, std::string_view letters) {
 std::string MenuHtml(const ShownMenu& menu, std::string_view headingTag = "h2") {
     std::string html = "<section class=\"menu\" id=\"menu-" + menu.Id + "\" aria-labelledby=\"menu-" + menu.Id + "-title\">\n<" +
                        std::string(headingTag) + " id=\"menu-" + menu.Id + "-title\">" + Escape(menu.Title) + "</" +
-                       std::string(headingTag) + ">\n<ul>\n";
+                       std::string(headingTag) + ">\n";
+    if (menu.Items.empty())
+        return html + "</section>\n";
+    html += "<ul>\n";
     for (const MenuLink& item : menu.Items) {
         html += "<li><span class=\"letter\">" + std::string(1, item.Letter) + "</span> ";
         if (item.Target.empty())
@@ -257,8 +261,7 @@ std::string RelatedLineHtml(const Catalogue& c, std::string_view line) {
 
 void AddDevice(Site& site, const CatalogDevice& device) {
     const Catalogue& c = site.C;
-    bool hasFamilyMenu = false;
-    std::vector<size_t> families = FamilyDocumentsOf(c, device.Name, hasFamilyMenu);
+    bool hasFamilyMenu = device.HasFamilyMenu;
     const std::pair<std::string, uint16_t> parts[] = {
         {"overview", 15}, {"specifications", 16}, {"literature", 17}, {"related", 18}, {"families", Msg::FamilyTables}};
     std::string body = "<nav class=\"menu\" aria-label=\"" + Shown(device.Name) + "\"><ul>\n";
@@ -308,11 +311,15 @@ void AddDevice(Site& site, const CatalogDevice& device) {
     body += "</section>\n";
 
     if (hasFamilyMenu) {
-        body += "<section id=\"families\">\n<h2>" + Shown(MessageText(c, Msg::FamilyTables)) + "</h2>\n<ul>\n";
-        for (size_t f : families)
-            body += "<li><a href=\"" + PageFile(c.Families[f].Slug) + "\">" +
-                    Shown(MessageText(c, FamilyDocuments[f].MsgNo)) + "</a></li>\n";
-        body += "</ul>\n</section>\n";
+        body += "<section id=\"families\">\n<h2>" + Shown(MessageText(c, Msg::FamilyTables)) + "</h2>\n";
+        if (!device.Families.empty()) {
+            body += "<ul>\n";
+            for (size_t f : device.Families)
+                body += "<li><a href=\"" + PageFile(c.Families[f].Slug) + "\">" +
+                        Shown(MessageText(c, FamilyDocuments[f].MsgNo)) + "</a></li>\n";
+            body += "</ul>\n";
+        }
+        body += "</section>\n";
     }
     AddPage(site, DeviceFile(device), Shown(device.Name), body);
 }
@@ -340,8 +347,9 @@ std::string SearchIndex(const Catalogue& c) {
     };
     for (const ShownDocument& document : c.Documents)
         addDocument(document);
-    for (const ShownDocument& document : c.Families)
-        addDocument(document);
+    for (size_t f = 0; f < c.Families.size(); ++f)
+        if (c.FamilyReached[f])
+            addDocument(c.Families[f]);
     for (const CatalogDevice& device : c.Devices) {
         bool found = false;
         DocumentLines overview = OverviewOf(c, device, found);
@@ -656,7 +664,7 @@ void MakeSite(Site& site) {
     const Catalogue& c = site.C;
     std::string title = Shown(MessageText(c, Msg::CatalogueTitle));
     std::string index;
-    if (!c.Logo.empty())
+    if (site.HasLogo)
         index += "<p><img class=\"logo\" src=\"logo.png\" width=\"640\" height=\"400\" alt=\"" +
                  Shown(MessageText(c, Msg::HeaderLine1)) + "\"></p>\n";
     index += MenuHtml(MenuOf(c, "main")) + MenuHtml(MenuOf(c, "services"));
@@ -665,8 +673,10 @@ void MakeSite(Site& site) {
         AddPage(site, PageFile(id), Escape(MenuOf(c, id).Title), MenuHtml(MenuOf(c, id)));
     for (const ShownDocument& document : c.Documents)
         AddDocument(site, document);
-    for (const ShownDocument& document : c.Families)
-        AddDocument(site, document);
+    // A family document that nothing leads to is left out, as km3 can never show it.
+    for (size_t f = 0; f < c.Families.size(); ++f)
+        if (c.FamilyReached[f])
+            AddDocument(site, c.Families[f]);
     for (size_t e = 0; e < c.FamilyEntries.size(); ++e) {
         ShownMenu menu{"family-entry", PlainUtf8(c.FamilyEntries[e].Text), {}};
         for (size_t i = 0; i < c.FamilyEntries[e].Documents.size(); ++i) {
@@ -694,11 +704,12 @@ void MakeSite(Site& site) {
 
 int RunSite(const std::string& archivePath, const std::string& outDir, bool pcLook) {
     Catalogue c = ReadCatalogue(archivePath);
-    Site site{c, {}, pcLook};
-    MakeSite(site);
+    // A logo without its head or signature leaves the PC's screen dark: no picture.
     std::vector<uint8_t> logo;
     if (c.Logo.size() >= LogoFormat::HeadSize && (c.Logo[2] | (c.Logo[3] << 8)) == LogoFormat::Signature)
         logo = WritePng(DecodeLogo(c.Logo));
+    Site site{c, {}, pcLook, !logo.empty()};
+    MakeSite(site);
 
     fs::path target(outDir);
     while (!target.empty() && target.filename().empty())
