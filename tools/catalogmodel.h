@@ -92,9 +92,6 @@ struct Catalogue {
     std::vector<uint8_t> Logo;
 };
 
-// The literature request form, shown as a document after the fixed menus' ones.
-constexpr size_t RequestFormDocument = 9;
-
 // Operations
 // Reads the archive as the program does; a catalogue the program cannot show fails
 // with the checker's lines.

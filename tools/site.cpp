@@ -198,7 +198,7 @@ void AddDocument(Site& site, const ShownDocument& document) {
 
 std::string CategoryTable(const Site& site, const std::vector<int>& records, std::string& letters) {
     const Catalogue& c = site.C;
-    std::string html = "<table class=\"devices\">\n<thead><tr>";
+    std::string html = "<div class=\"table-wrap\">\n<table class=\"devices\">\n<thead><tr>";
     for (int k = 1; k <= c.Columns; ++k)
         html += "<th scope=\"col\" aria-sort=\"none\"><button type=\"button\" class=\"sort\" data-column=\"" +
                 std::to_string(k - 1) + "\">" + Shown(GetField(c.Layout.ColumnStart, c.Layout.Heading1, k)) +
@@ -226,7 +226,7 @@ std::string CategoryTable(const Site& site, const std::vector<int>& records, std
     }
     if (open)
         html += "</tbody>\n";
-    return html + "</table>\n";
+    return html + "</table>\n</div>\n";
 }
 
 std::string Distinct(std::string_view letters) {
@@ -396,7 +396,7 @@ std::string Bg(int slot) { return CssColour(ColorTable[DefaultScheme - 1][static
 std::string StyleSheet() {
     return "/* The default colour scheme of the catalogue, in the PC's colours. */\n"
            ":root { color-scheme: dark; }\n"
-           "body { margin: 0 auto; max-width: 60rem; padding: 0 1rem 2rem; background: " + Bg(Slot::Background) +
+           "body { margin: 0 auto; max-width: 84rem; padding: 0 1rem 2rem; background: " + Bg(Slot::Background) +
            "; color: " + Fg(Slot::Plain) + "; font-family: sans-serif; line-height: 1.4; }\n"
            "a { color: " + Fg(Slot::Emphasis) + "; }\n"
            "a:focus, button:focus, input:focus { outline: 2px solid " + Fg(Slot::Emphasis) + "; outline-offset: 1px; }\n"
@@ -429,7 +429,9 @@ std::string StyleSheet() {
            "thead th { color: " + Fg(Slot::HighlightFg) + "; background: " + Bg(Slot::HighlightBg) + "; }\n"
            "thead button { color: inherit; background: none; border: 0; padding: 0; text-align: left; cursor: pointer; }\n"
            "tbody th, tbody td { color: " + Fg(Slot::Emphasis) + "; }\n"
-           ".devices-wrap, main { overflow-x: auto; }\n"
+           ".table-wrap { overflow-x: auto; }\n"
+           "table.devices th, table.devices td { white-space: pre; }\n"
+           "table.devices tbody { border-top: 2px solid " + Fg(Slot::Emphasis) + "; }\n"
            ".notice { display: inline-block; color: #000000; background: #AAAAAA; padding: 0.5rem 1rem; }\n"
            ".logo { display: block; margin: 0 auto; max-width: 100%; height: auto; image-rendering: pixelated; }\n"
            ".footnotes ul { list-style: none; padding-left: 0; }\n"
@@ -442,7 +444,7 @@ std::string StyleSheet() {
            ".letter, .fn { color: #000000; background: none; }\n"
            "  .c-highlight, .c-band, .c-mark { font-weight: bold; }\n"
            "  .screen-page { border: 0; break-inside: avoid; }\n"
-           "  pre.pc { overflow: visible; }\n"
+           "  pre.pc, .table-wrap { overflow: visible; }\n"
            "}\n";
 }
 
