@@ -209,3 +209,33 @@ test("printed, a page leaves out its navigation and is black on white", async ()
   assert.deepEqual(looks, { nav: "none", background: "rgb(255, 255, 255)", text: "rgb(0, 0, 0)" });
   await page.close();
 });
+
+test("from a web server the pages and their searches work as from the file system", async () => {
+  const { createServer } = await import("node:http");
+  const { readFile } = await import("node:fs/promises");
+  const { join, normalize } = await import("node:path");
+  const root = catalogues.sample.site.dir;
+  const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css", ".png": "image/png" };
+  const server = createServer(async (request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname)).replace(/^\/+/, "");
+    try {
+      const body = await readFile(join(root, path || "index.html"));
+      response.writeHead(200, { "content-type": types[path.slice(path.lastIndexOf("."))] || "application/octet-stream" });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  try {
+    const page = await browser.newPage();
+    await page.goto(`http://127.0.0.1:${server.address().port}/partial-search.html?q=km23`);
+    const names = await page.$$eval(".results tr th", (ths) => ths.map((th) => th.textContent));
+    assert.deepEqual(names, ["KM23P64", "KM23P12", "KM23P25", "KM23P51", "KM23P10"]);
+    await click(page, ".results tr th a");
+    assert.equal(await heading(page), "KM23P64");
+    await page.close();
+  } finally {
+    server.close();
+  }
+});
