@@ -362,8 +362,14 @@ std::string SearchIndex(const Catalogue& c) {
     json starts = json::array();
     for (int k = 1; k <= c.Columns + 1; ++k)
         starts.push_back(c.Layout.ColumnStart[static_cast<size_t>(k)]);
+    json notes = json::object();
+    for (int r = FirstDeviceRecord; r <= table.Count; ++r)
+        for (char letter : FootnoteLetters(table.Text(r)))
+            notes[std::string(1, letter)] = PlainUtf8(FootnoteText(c, letter));
     json index = {{"keyLength", Limit::SearchKeyLength},
+                  {"heading1", Cp437ToUtf8(c.Layout.Heading1)},
                   {"heading2", Cp437ToUtf8(c.Heading2)},
+                  {"notes", notes},
                   {"starts", starts},
                   {"lines", lines},
                   {"texts", texts},
@@ -513,6 +519,16 @@ var KM3 = (function () {
     return e;
   }
   function link(href, content) { return el("a", {href: href}, content); }
+  // A value's footnote marks as the letter in the marker colour after a blank.
+  function marked(cell, value, letters) {
+    var parts = value.split(/~([a-z])/);
+    for (var i = 0; i < parts.length; i++) {
+      if (i % 2 === 0) { cell.appendChild(document.createTextNode(parts[i])); continue; }
+      cell.appendChild(document.createTextNode(" "));
+      cell.appendChild(el("span", {"class": "letter"}, parts[i]));
+      if (letters.indexOf(parts[i]) < 0) letters.push(parts[i]);
+    }
+  }
   function render(results, mode, typed) {
     var index = window.KM3_INDEX;
     results.textContent = "";
@@ -534,20 +550,41 @@ var KM3 = (function () {
     } else if (mode === "partial") {
       var rows = partial(index, key);
       if (!rows.length) { results.appendChild(el("p", {"class": "notice"}, index.noPartialMatch)); return; }
-      var table = el("table", {"class": "devices hits"}), body = el("tbody");
+      var table = el("table", {"class": "devices hits"}), head = el("tr"), body = el("tbody"), letters = [];
+      for (var k = 1; k < index.starts.length; k++) {
+        var th = el("th", {scope: "col"}, field(index, index.heading1, k));
+        th.appendChild(el("br"));
+        th.appendChild(document.createTextNode(field(index, index.heading2, k)));
+        head.appendChild(th);
+      }
       rows.forEach(function (row) {
         var tr = el("tr", {"data-record": row[0]});
         for (var k = 1; k < index.starts.length; k++) {
-          var value = field(index, row[1], k), cell = el(k === 1 ? "th" : "td");
+          var value = field(index, row[1], k), cell = el(k === 1 ? "th" : "td", k === 1 ? {scope: "row"} : {});
           if (k === 1 && row[2] && row[1][0] !== " ") cell.appendChild(link(row[2], value));
-          else cell.textContent = value;
+          else marked(cell, value, letters);
           tr.appendChild(cell);
         }
         body.appendChild(tr);
       });
+      var thead = el("thead");
+      thead.appendChild(head);
+      table.appendChild(thead);
       table.appendChild(body);
       results.appendChild(el("p", {"class": "count"}, rows.length + ""));
       results.appendChild(table);
+      if (letters.length) {
+        var notes = el("div", {"class": "footnotes"}), list = el("ul");
+        notes.appendChild(el("p", {"class": "c-plain"}, "Footnotes:"));
+        letters.sort().forEach(function (letter) {
+          var li = el("li");
+          li.appendChild(el("span", {"class": "c-mark"}, letter));
+          li.appendChild(document.createTextNode("=" + (index.notes[letter] || "")));
+          list.appendChild(li);
+        });
+        notes.appendChild(list);
+        results.appendChild(notes);
+      }
     } else {
       var found = text(index, key), list = el("ul", {"class": "hits"});
       found.forEach(function (hit) {

@@ -19,7 +19,7 @@ try {
       form.querySelector("input").value = key;
       const t0 = performance.now();
       form.requestSubmit(form.querySelector("button[value='partial']"));
-      return [performance.now() - t0, document.querySelectorAll(".results tr").length];
+      return [performance.now() - t0, document.querySelectorAll(".results tbody tr").length];
     }, letters);
     times.push(ms);
     rows = shown;

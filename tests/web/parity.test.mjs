@@ -95,7 +95,7 @@ for (const [name, archiveOf] of [["sample", () => sample], ["fixture", () => fix
       if (found) assert.equal(hit, query.toUpperCase());
 
       await siteSearch(page, site, "partial-search.html", query);
-      const rows = await page.$$eval(".results tr th", (ths) => ths.map((th) => th.textContent.trim()));
+      const rows = await page.$$eval(".results tbody tr th", (ths) => ths.map((th) => th.textContent.trim()));
       assert.deepEqual(rows, km3Partial(archive, query, nameWidth), `${what} (${JSON.stringify(query)}): partial`);
     }
     await page.close();

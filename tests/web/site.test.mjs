@@ -116,9 +116,9 @@ test("the device search, the partial device search and the text search find and 
   await page.type("form.search input", "KM23");
   await page.click("form.search button[value='partial']");
   await page.waitForSelector(".results table");
-  const names = await page.$$eval(".results tr th", (ths) => ths.map((th) => th.textContent));
+  const names = await page.$$eval(".results tbody tr th", (ths) => ths.map((th) => th.textContent));
   assert.deepEqual(names, ["KM23P64", "KM23P12", "KM23P25", "KM23P51", "KM23P10"]);
-  await click(page, ".results tr th a");
+  await click(page, ".results tbody tr th a");
   assert.equal(await heading(page), "KM23P64");
 
   await page.goto(site.url("search.html", "?q=data+book&mode=text"));
@@ -230,9 +230,9 @@ test("from a web server the pages and their searches work as from the file syste
   try {
     const page = await browser.newPage();
     await page.goto(`http://127.0.0.1:${server.address().port}/partial-search.html?q=km23`);
-    const names = await page.$$eval(".results tr th", (ths) => ths.map((th) => th.textContent));
+    const names = await page.$$eval(".results tbody tr th", (ths) => ths.map((th) => th.textContent));
     assert.deepEqual(names, ["KM23P64", "KM23P12", "KM23P25", "KM23P51", "KM23P10"]);
-    await click(page, ".results tr th a");
+    await click(page, ".results tbody tr th a");
     assert.equal(await heading(page), "KM23P64");
     await page.close();
   } finally {
