@@ -1118,6 +1118,39 @@ std::vector<std::vector<std::string>> CheckedRecords(std::span<const uint8_t> ar
     return records;
 }
 
+LoadedCatalog LoadCatalogFile(const std::string& archivePath) {
+    LoadedCatalog catalog;
+    std::vector<uint8_t> archive;
+    try {
+        archive = ReadWholeFile(archivePath);
+    } catch (const ToolFailure& failure) {
+        catalog.Faults.push_back(failure.Text);
+        return catalog;
+    }
+    Checker c;
+    LoadMembers(c, archive, archivePath);
+    bool stops = Loaded(c, DataFile::DeviceTable) && Count(c, DataFile::DeviceTable) > Limit::DeviceLines;
+    for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo)
+        stops = stops || (fileNo != DataFile::Dictionary && !Loaded(c, fileNo));
+    try {
+        ArchiveDirectory directory = ReadArchiveDirectory(archive, archivePath);
+        stops = stops || directory.Entries.size() > static_cast<size_t>(MaxMembers);
+        if (int logo = OpenedMember(directory, LogoMember); logo != 0) {
+            auto bytes = MemberData(archive, directory.Entries[static_cast<size_t>(logo - 1)]);
+            catalog.Logo.assign(bytes.begin(), bytes.end());
+        }
+    } catch (const ToolFailure&) {
+        stops = true;   // reported with the members
+    }
+    if (stops) {
+        catalog.Faults = c.Lines;
+        return catalog;
+    }
+    for (const LoadedFile& file : c.Files)
+        catalog.Records.push_back(file.Records);
+    return catalog;
+}
+
 int RunCheck(const std::string& archivePath, std::ostream& out) {
     std::vector<std::string> problems;
     try {

@@ -21,6 +21,15 @@
 namespace km3 {
 
 // Records
+// An archive read as the program reads it at start-up, for the verbs that show it.
+struct LoadedCatalog {
+    // The records of the data files 1 to 26, record 1 first; entry 0 and the
+    // dictionary's are empty.
+    std::vector<std::vector<std::string>> Records;
+    std::vector<uint8_t> Logo;          // the logo member as the program opens it; empty for none
+    std::vector<std::string> Faults;    // the checker's lines when the program would stop at start-up
+};
+
 // The memory a catalogue takes from the program's budget, as the checker reckons it.
 struct CatalogMemory {
     StartUpMemory StartUp;
@@ -42,5 +51,7 @@ std::optional<CatalogMemory> CheckedMemory(std::span<const uint8_t> archive, std
 // empty for the dictionary and for a file that cannot be loaded.
 std::vector<std::vector<std::string>> CheckedRecords(std::span<const uint8_t> archive,
                                                      std::string_view archiveName);
+// The catalogue of an archive file; Faults is not empty when it cannot be shown.
+LoadedCatalog LoadCatalogFile(const std::string& archivePath);
 
 }   // namespace km3

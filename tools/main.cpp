@@ -2,6 +2,8 @@
 // the command line and hands it to a verb; the verbs live in km3toollib.
 
 #include "check.h"
+#include "export.h"
+#include "site.h"
 #include "generate.h"
 #include "km3tool.h"
 #include "verbs.h"
@@ -54,6 +56,17 @@ const VerbRec Verbs[] = {
      "Writes a synthetic catalogue at the format's limits (files just under 64 KB, a\n"
      "dictionary of close to 16,383 words, a 500-record device table) as OUT_DIR/KM3.DAT.\n"
      "The same seed always gives the same archive (default seed 1).\n"},
+    {"site", "ARCHIVE DIR [--pc-look]", "write the catalogue as a web site to DIR",
+     "Writes every menu, document, category and device page of ARCHIVE as linked HTML\n"
+     "pages with the searches, into DIR (written whole or not at all; DIR may be\n"
+     "missing, empty or a site written before).\n"
+     "  --pc-look   add the PC font and its licence notice and show the pages in it\n"},
+    {"export", "ARCHIVE [OPTION]...", "write the catalogue as JSON, its devices as CSV",
+     "Writes to standard output, or to FILE through a temporary file and a rename.\n"
+     "  --format=json   the whole catalogue, in the form doc/export-schema.json describes\n"
+     "  --format=csv    the device table (RFC 4180, UTF-8), one row per device\n"
+     "  --what=devices|catalogue   what JSON holds (CSV holds the devices only)\n"
+     "  -o FILE         write FILE instead of standard output\n"},
 };
 
 std::string UsageLine(const VerbRec& verb) {
@@ -101,6 +114,10 @@ int RunVerb(const std::vector<std::string>& args) {
         if (args.size() != 2 && args.size() != 3)
             throw UsageFailure{args[0], "generate takes OUT_DIR and an optional --seed=N"};
         return km3::RunGenerate(args[1], args.size() == 3 ? SeedOf(args[2]) : km3::DefaultGenerateSeed);
+    }
+    if (verb->Name == "site" || verb->Name == "export") {
+        std::vector<std::string> rest(args.begin() + 1, args.end());
+        return verb->Name == "site" ? km3::RunSiteCommand(rest) : km3::RunExportCommand(rest);
     }
     size_t wanted =
         1 + static_cast<size_t>(std::count(verb->Arguments.begin(), verb->Arguments.end(), ' ')) + 1;

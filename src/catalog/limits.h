@@ -37,6 +37,7 @@ constexpr size_t SpecRowWidth = 65;       // caption and value together, or the 
 constexpr int Footnotes = 10;             // distinct footnote letters one screen can list
 
 constexpr int MessagesUsed = 67;          // the messages the program shows
+constexpr int SearchKeyLength = 22;       // characters the device searches' box takes
 }  // namespace Limit
 
 // Control bytes of the catalogue's texts.

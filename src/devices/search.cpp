@@ -1,6 +1,8 @@
 #include "devices/search.h"
 
 #include "catalog/ids.h"
+#include "catalog/limits.h"
+#include "catalog/search.h"
 #include "devices/devicelist.h"
 #include "devices/devicepage.h"
 #include "devices/devicetable.h"
@@ -17,7 +19,7 @@ namespace {
 
 constexpr int InputCol = 30;
 constexpr int InputRow = 21;
-constexpr int InputLastCol = 51;   // the box's inner blank column follows
+constexpr int InputLastCol = InputCol + Limit::SearchKeyLength - 1;   // the box's inner blank column follows
 
 void OpenSearchBox(std::string_view title) {
     PopupPalette();
@@ -83,31 +85,17 @@ std::optional<std::string> ReadPartNumber() {
 }
 
 uint16_t FindExact(std::string_view key) {
-    for (uint32_t r = FirstDeviceRecord; r <= TextCount(DataFile::DeviceTable); ++r)
-        if (DeviceName(GetText(static_cast<uint16_t>(r), DataFile::DeviceTable)) == key)
-            return static_cast<uint16_t>(r);
-    return 0;
+    return static_cast<uint16_t>(FindExactRecord(LoadedRecords(DataFile::DeviceTable), key));
 }
 
 bool FindPartial(std::string_view key) {
-    bool found = false;
     RowCount = 0;
     DeviceRows.resize(3);
-    for (uint32_t r = FirstDeviceRecord; r <= TextCount(DataFile::DeviceTable); ++r) {
-        std::string t = GetText(static_cast<uint16_t>(r), DataFile::DeviceTable);
-        size_t p = t.find('~');
-        // A line without a mark has no name to search.
-        if (p == std::string::npos)
-            continue;
-        BlankMark(t, p);
-        std::string name = t.substr(0, p);
-        if (name.find(key) != std::string::npos && t != DeviceRow(RowCount + 2u)) {
-            found = true;
-            ++RowCount;
-            SetDeviceRow(RowCount + 2u, std::move(t));
-        }
+    for (PartialHit& hit : FindPartialRows(LoadedRecords(DataFile::DeviceTable), key)) {
+        ++RowCount;
+        SetDeviceRow(RowCount + 2u, std::move(hit.Row));
     }
-    return found;
+    return RowCount > 0;
 }
 
 bool AskPartialSearch() {

@@ -14,6 +14,7 @@
 #include "catalog/logocodes.h"
 #include "catalog/pagetext.h"
 #include "catalog/related.h"
+#include "catalog/search.h"
 #include "catalog/specs.h"
 #include "catalog/table.h"
 #include "catalog/wordcodes.h"
@@ -225,6 +226,39 @@ TEST(CatalogRelated, FindsTheRun) {
         EXPECT_EQ(run.Length, c.run.Length);
         EXPECT_EQ(run.Items, c.run.Items);
     }
+}
+
+// ---------------------------------------------------------------- the device searches
+
+TEST(CatalogSearch, FindsNamesExactlyAndInPart) {
+    // Heading row 2 equals KC30's line once its mark is blanked: the partial search
+    // compares its first hit with it, as the list's entry before the rows holds it.
+    const Texts table = {"Device ~Type", "KC30   ROM", "KA10~1 ROM", "KA10~2 ROM", "KA10~3 RAM",
+                         "KC30~1 ROM", "      ~1 DIP", "KA 10~4 ROM", "KA10", "~0"};
+    struct Case { std::string key; int exact; std::vector<int> partial; };
+    const Case cases[] = {
+        {"KA10", 3, {3, 5}},          // KA10~2 is KA10~1 again once blanked; the line without a mark has no name
+        {"ka10", 0, {}},              // letters compare as they are: the reader upper-cases them
+        {"KA", 0, {3, 5, 8}},         // only the whole name is an exact hit
+        {"KC30", 6, {}},              // equal to heading row 2
+        {" ", 0, {7, 8}},             // a blank takes part: the continuation row's name is blanks
+        {"      ", 7, {7}},
+        {"KA10 ", 0, {}},
+        {"A 1", 0, {8}},
+        {"ZZ", 0, {}},
+        {"Device", 0, {}},            // the heading rows are no device lines
+    };
+    FileRecords records = RecordsOf(7, table);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("\"" + c.key + "\"");
+        EXPECT_EQ(FindExactRecord(records, c.key), c.exact);
+        std::vector<int> found;
+        for (const PartialHit& hit : FindPartialRows(records, c.key))
+            found.push_back(hit.Record);
+        EXPECT_EQ(found, c.partial);
+    }
+    EXPECT_EQ(FindPartialRows(records, "KA10").front().Row, "KA10   ROM");
+    EXPECT_EQ(DeviceNameOf("KA10"), "KA10");
 }
 
 TEST(CatalogRelated, TakesTheKeysOfALine) {
