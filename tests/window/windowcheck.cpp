@@ -11,6 +11,7 @@
 //                                              the screenshot holds one of the pictures at SCALE
 //        window_check close WINDOW             asks the window to close, as a desktop's close
 //                                              button does (WM_DELETE_WINDOW)
+//        window_check clipboard                writes what the clipboard holds
 // Exit status 0 when the check holds, 1 when it does not (with a line saying how), 2
 // for a fault of the test itself.
 
@@ -33,6 +34,7 @@ using namespace km3;
 
 // In a file of its own, away from the X headers' macros.
 int CloseWindow(const std::string& window);
+std::string ClipboardText();
 
 namespace {
 
@@ -258,6 +260,10 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 2 && args[0] == "close")
         return CloseWindow(args[1]);
+    if (args.size() == 1 && args[0] == "clipboard") {
+        std::fputs(ClipboardText().c_str(), stdout);
+        return 0;
+    }
     if (args.size() >= 4 && args[0] == "contains")
         return Contains(args[1], std::stoi(args[2]), std::vector<std::string>(args.begin() + 3, args.end()));
     Fault("usage: window_check shots|render|logo|contains ...");
