@@ -27,7 +27,7 @@ Type=Application
 Name=km3
 GenericName=Product Catalogue
 Comment=The product catalogue of its data disk, in the PC's own display
-Exec=\${prefix}/${CMAKE_INSTALL_BINDIR}/km3 --window --data=\${prefix}/${CMAKE_INSTALL_DATADIR}/km3
+Exec=\\\"\${prefix}/${CMAKE_INSTALL_BINDIR}/km3\\\" --window \\\"--data=\${prefix}/${CMAKE_INSTALL_DATADIR}/km3\\\"
 Icon=km3
 Terminal=false
 Categories=Office;Viewer;

@@ -47,8 +47,8 @@ public:
     // could not show the picture while the program drew it keeps it up a moment.
     // Nothing happens by default.
     virtual void HoldPicture(const VideoView& view) { (void)view; }
-    // The speaker starts a tone.
-    virtual void Bell() = 0;
+    // The speaker starts a tone of hertz (a console without a speaker rings its bell).
+    virtual void Bell(int hertz) = 0;
     // The catalogue in use has a name (code page 437), for a display that shows one.
     virtual void ShowTitle(const std::string& title) { (void)title; }
     // The program has ended: give the display back (the terminal as it was found);

@@ -33,7 +33,7 @@ public:
             Clock += ms;
     }
 
-    void Bell() override { Player.Beeped(); }
+    void Bell(int) override { Player.Beeped(); }
 
     void Finish(const VideoView& view, bool bySignal) override {
         if (!bySignal)

@@ -61,7 +61,7 @@ void WaitForKey() {
 
 // ---- Speaker and time ----
 
-void Sound(int) { TheConsole().Bell(); }
+void Sound(int hertz) { TheConsole().Bell(hertz); }
 void NoSound() {}
 void WaitMs(int ms) { TheConsole().Wait(CurrentView(), ms); }
 void PresentFrame(int ms) { TheConsole().ShowFrame(CurrentView(), ms); }

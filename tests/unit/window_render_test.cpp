@@ -309,13 +309,13 @@ TEST(WindowRender, MakesTheIconFromTheMostNearlySquarePartOfThePicture) {
     EXPECT_EQ(icon.At(0, 0), 0x000000u);
 }
 
-TEST(WindowSpeaker, BeepsASquareWaveOfAbout800Hertz) {
+TEST(WindowSpeaker, BeepsASquareWaveOfTheToneAskedFor) {
     std::vector<int16_t> samples(4410);   // 100 ms at 44.1 kHz
-    BeepSamples(44100, samples.data(), static_cast<int>(samples.size()));
+    BeepSamples(44100, 1200, samples.data(), static_cast<int>(samples.size()));
     int turns = 0;
     for (size_t i = 1; i < samples.size(); ++i)
         turns += (samples[i] > 0) != (samples[i - 1] > 0) ? 1 : 0;
-    EXPECT_NEAR(turns / 2 * 10, 800, 20);   // two turns a period, ten tenths of a second
+    EXPECT_NEAR(turns / 2 * 10, 1200, 20);   // two turns a period, ten tenths of a second
     for (int16_t sample : samples)
         EXPECT_TRUE(sample == samples[0] || sample == -samples[0]);
 }

@@ -120,7 +120,7 @@ public:
         Wait(view, folded);
     }
 
-    void Bell() override {
+    void Bell(int) override {
         Output.clear();
         Writer.Ring(Output);
         SendOut(Output);

@@ -10,8 +10,8 @@ constexpr int16_t Loudness = 6000;   // of 32767: a beep, not a blast
 
 }  // namespace
 
-void BeepSamples(int rate, int16_t* out, int count) {
-    int period = rate / BeepHertz;
+void BeepSamples(int rate, int hertz, int16_t* out, int count) {
+    int period = rate / hertz;
     for (int i = 0; i < count; ++i)
         out[i] = i % period < period / 2 ? Loudness : static_cast<int16_t>(-Loudness);
 }

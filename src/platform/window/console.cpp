@@ -160,8 +160,8 @@ public:
 
     void HoldPicture(const VideoView& view) override;
 
-    void Bell() override {
-        Sound.Beep();
+    void Bell(int hertz) override {
+        Sound.Beep(hertz);
         if (Player)
             Player->Beeped();
     }

@@ -15,7 +15,7 @@ void Speaker::Close() {
     Tried = false;
 }
 
-void Speaker::Beep() {
+void Speaker::Beep(int hertz) {
     // The device is opened at the first beep, so a program that never beeps never
     // waits for the sound system.
     if (!Tried) {
@@ -34,14 +34,14 @@ void Speaker::Beep() {
         Rate = have.freq;
         SDL_PauseAudioDevice(Device, 0);
     }
-    if (Device == 0 || Rate < 2 * BeepHertz)
+    if (Device == 0 || hertz <= 0 || Rate < 2 * hertz)
         return;
     // A beep that comes while the last still sounds follows it; a device that has
     // stopped taking sound is not fed for ever.
     if (SDL_GetQueuedAudioSize(Device) > static_cast<uint32_t>(Rate) * 2)
         SDL_ClearQueuedAudio(Device);
     std::vector<int16_t> samples(static_cast<size_t>(Rate) * BeepMs / 1000);
-    BeepSamples(Rate, samples.data(), static_cast<int>(samples.size()));
+    BeepSamples(Rate, hertz, samples.data(), static_cast<int>(samples.size()));
     SDL_QueueAudio(Device, samples.data(), static_cast<uint32_t>(samples.size() * sizeof(int16_t)));
 }
 

@@ -13,7 +13,7 @@ public:
     Speaker(const Speaker&) = delete;
     Speaker& operator=(const Speaker&) = delete;
     ~Speaker() { Close(); }
-    void Beep();
+    void Beep(int hertz);   // the tone the program asks for
     // The device given back; a later beep opens it again.
     void Close();
 
@@ -23,9 +23,9 @@ private:
     int Rate = 0;
 };
 
-// The samples of one beep at rate: a square wave of about 800 Hz for 100 ms.
-void BeepSamples(int rate, int16_t* out, int count);
-constexpr int BeepHertz = 800;
+// The samples of one beep at rate: a square wave of hertz (the program's beep asks for
+// 1200 Hz) for 100 ms.
+void BeepSamples(int rate, int hertz, int16_t* out, int count);
 constexpr int BeepMs = 100;
 
 }
