@@ -15,7 +15,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "show a semiconductor maker's product catalogue from its data disk")
 set(CPACK_PACKAGE_DESCRIPTION
     "km3 shows a semiconductor maker's interactive product catalogue, as it was shipped on a
-data disk for DOS PCs, in any Linux terminal: the 80 x 25 text screen driven from the
+data disk for DOS PCs, in any Linux terminal or in a window of its own: the 80 x 25 text screen driven from the
 keyboard, its menus, document pages, the device table with its searches, the device
 pages, printing, the ten colour schemes and the start-up logo. km3tool builds such
 catalogues from text sources; a sample catalogue comes with it.")
@@ -25,6 +25,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 # Printouts go to the spooler's lp when there is one.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client, bash-completion")
+# The window shows the PC's own fonts, which fonts-pc brings.
+if(KM3_WINDOW)
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-pc")
+endif()
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
 include(CPack)
