@@ -1155,14 +1155,14 @@ int RunCheck(const std::string& archivePath, std::ostream& out) {
     std::vector<std::string> problems;
     try {
         std::vector<uint8_t> archive = ReadWholeFile(archivePath);
-        problems = CheckCatalog({archive.data(), archive.size()}, ShownPath(archivePath));
+        problems = CheckCatalog({archive.data(), archive.size()}, QuotedPath(archivePath));
     } catch (const ToolFailure& failure) {
         problems.push_back(failure.Text);
     }
     for (const std::string& line : problems)
         out << line << "\n";
     if (problems.empty())
-        out << ShownPath(archivePath) << ": no problems found\n";
+        out << QuotedPath(archivePath) << ": no problems found\n";
     return problems.empty() ? 0 : 1;
 }
 

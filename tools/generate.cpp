@@ -1162,7 +1162,7 @@ int RunGenerate(const std::string& outDir, uint32_t seed) {
     // Mended: the sources go to a folder of a name no other user can take first.
     std::string folder = (fs::temp_directory_path() / "km3-generate-XXXXXX").string();
     if (::mkdtemp(folder.data()) == nullptr)
-        ToolFail(ShownPath(folder) + ": cannot create the directory: " + std::strerror(errno));
+        ToolFail(QuotedPath(folder) + ": cannot create the directory: " + std::strerror(errno));
     fs::path sources = folder;
     std::error_code error;
     try {

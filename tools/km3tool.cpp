@@ -60,15 +60,11 @@ void AppendWord(std::vector<uint8_t>& out, uint16_t value) {
     out.push_back(static_cast<uint8_t>(value >> 8));
 }
 
-std::string ShownPath(std::string_view path) {
-    return QuotedUtf8(path, MaxShownPath);
-}
-
 void CreateDirectory(const std::string& dir) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error)
-        ToolFail(ShownPath(dir) + ": cannot create the directory: " + error.message());
+        ToolFail(QuotedPath(dir) + ": cannot create the directory: " + error.message());
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
@@ -76,13 +72,13 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     // is named as what it is.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        ToolFail(ShownPath(path) + ": cannot read: it is a directory, not a file");
+        ToolFail(QuotedPath(path) + ": cannot read: it is a directory, not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        ToolFail(ShownPath(path) + ": cannot open: " + std::strerror(errno));
+        ToolFail(QuotedPath(path) + ": cannot open: " + std::strerror(errno));
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
-        ToolFail(ShownPath(path) + ": cannot read");
+        ToolFail(QuotedPath(path) + ": cannot read");
     return bytes;
 }
 
@@ -92,7 +88,7 @@ void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, std
     std::string reason =
         WriteOutputFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (!reason.empty())
-        ToolFail((shown.empty() ? ShownPath(path) : std::string(shown)) + ": cannot write: " + reason);
+        ToolFail((shown.empty() ? QuotedPath(path) : std::string(shown)) + ": cannot write: " + reason);
 }
 
 }   // namespace km3

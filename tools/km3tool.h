@@ -63,10 +63,6 @@ void CheckMemberName(std::string_view name, std::string_view where);
 // Little-endian 16-bit words, as every format here stores them.
 void AppendWord(std::vector<uint8_t>& out, uint16_t value);
 
-// A path or file name as a message shows it: control and malformed bytes as {N},
-// cut after MaxShownPath bytes.
-constexpr size_t MaxShownPath = 200;
-std::string ShownPath(std::string_view path);
 
 // The folder and those above it, made where missing; fails naming the path.
 void CreateDirectory(const std::string& dir);

@@ -674,7 +674,7 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out)
-        ToolFail(ShownPath(path.string()) + ": cannot write");
+        ToolFail(QuotedPath(path.string()) + ": cannot write");
 }
 
 void CopyPcFont(const fs::path& dir) {
@@ -696,7 +696,7 @@ fs::path TemporaryBeside(const fs::path& outDir) {
         if (fs::create_directory(dir))
             return dir;
     }
-    ToolFail(ShownPath(outDir.string()) + ": cannot make a temporary folder beside it");
+    ToolFail(QuotedPath(outDir.string()) + ": cannot make a temporary folder beside it");
 }
 
 void MakeSite(Site& site) {
@@ -754,10 +754,10 @@ int RunSite(const std::string& archivePath, const std::string& outDir, bool pcLo
     while (!target.empty() && target.filename().empty())
         target = target.parent_path();
     if (fs::exists(target) && !fs::is_directory(target))
-        ToolFail(ShownPath(outDir) + ": exists and is no folder");
+        ToolFail(QuotedPath(outDir) + ": exists and is no folder");
     // Only an empty folder, or a site written here before, is replaced.
     if (fs::is_directory(target) && !fs::is_empty(target) && !fs::exists(target / SiteMark))
-        ToolFail(ShownPath(outDir) + ": a folder that holds files and no site written by km3tool; not replaced");
+        ToolFail(QuotedPath(outDir) + ": a folder that holds files and no site written by km3tool; not replaced");
     fs::path temporary = TemporaryBeside(target);
     try {
         for (const auto& [name, bytes] : site.Files)
@@ -783,7 +783,7 @@ int RunSite(const std::string& archivePath, const std::string& outDir, bool pcLo
         fs::remove_all(temporary, ignored);
         throw;
     }
-    std::cout << ShownPath(outDir) << ": " << site.Files.size() + (logo.empty() ? 0 : 1) << " files\n";
+    std::cout << QuotedPath(outDir) << ": " << site.Files.size() + (logo.empty() ? 0 : 1) << " files\n";
     return 0;
 }
 

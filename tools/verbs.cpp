@@ -83,7 +83,7 @@ std::span<const uint8_t> Bytes(const std::vector<uint8_t>& data) {
 CatalogSources ReadCatalogSources(const std::string& srcDir, std::ostream& err) {
     std::error_code error;
     if (!fs::is_directory(srcDir, error))
-        ToolFail(ShownPath(srcDir) + ": not a directory");
+        ToolFail(QuotedPath(srcDir) + ": not a directory");
     std::vector<fs::path> paths;
     for (const auto& item : fs::directory_iterator(srcDir, error)) {
         std::error_code itemError;
@@ -92,14 +92,14 @@ CatalogSources ReadCatalogSources(const std::string& srcDir, std::ostream& err) 
             paths.push_back(item.path());
     }
     if (error)
-        ToolFail(ShownPath(srcDir) + ": cannot read the directory: " + error.message());
+        ToolFail(QuotedPath(srcDir) + ": cannot read the directory: " + error.message());
     std::sort(paths.begin(), paths.end());
 
     CatalogSources sources;
     for (const auto& path : paths) {
         std::string fileName = path.filename().string();
         std::string file = path.string();
-        std::string shown = ShownPath(file);   // for messages
+        std::string shown = QuotedPath(file);   // for messages
         if (EndsWith(fileName, ".txt")) {
             auto bytes = ReadWholeFile(file);
             sources.Texts.push_back({UpperName(fileName.substr(0, fileName.size() - 4)), shown,
@@ -220,24 +220,24 @@ void BuildCatalog(const std::string& srcDir, const std::string& outPath, std::os
     // start-up; it is refused, and nothing is written.
     std::string missing = MissingDataFiles(sources);
     if (!missing.empty())
-        ToolFail(ShownPath(srcDir) + ": no source for " + missing +
+        ToolFail(QuotedPath(srcDir) + ": no source for " + missing +
                  "; the program stops at start-up without them, so nothing is written");
     // An output that can never be written is refused before the work; writing it
     // refuses it again should it have changed meanwhile.
     std::string reason;
     if (OutputTarget(outPath, reason).empty())
-        ToolFail(ShownPath(outPath) + ": cannot write: " + reason);
+        ToolFail(QuotedPath(outPath) + ": cannot write: " + reason);
     std::vector<MemberFile> members = MakeCatalogMembers(sources, out, err);
     std::vector<uint8_t> archive = PackArchive(ArchiveHeaderText, members);
 
     WriteWholeFile(outPath, Bytes(archive));
-    out << ShownPath(outPath) << ": " << members.size() << " members, " << archive.size() << " bytes\n";
+    out << QuotedPath(outPath) << ": " << members.size() << " members, " << archive.size() << " bytes\n";
 }
 
 void ListArchive(const std::string& archivePath, std::ostream& out) {
     std::vector<uint8_t> archive = ReadWholeFile(archivePath);
-    ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), ShownPath(archivePath));
-    out << ShownPath(archivePath) << ": " << directory.Entries.size() << " members; header " << directory.HeaderSize
+    ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), QuotedPath(archivePath));
+    out << QuotedPath(archivePath) << ": " << directory.Entries.size() << " members; header " << directory.HeaderSize
         << " bytes, directory " << directory.DirectorySize << " bytes, " << archive.size()
         << " bytes in all\n";
     out << "  No.  Name              Size    Offset\n";
@@ -252,13 +252,13 @@ void ListArchive(const std::string& archivePath, std::ostream& out) {
 void ExtractArchive(const std::string& archivePath, const std::string& dir, std::ostream& out,
                     std::ostream& err) {
     std::vector<uint8_t> archive = ReadWholeFile(archivePath);
-    ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), ShownPath(archivePath));
+    ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), QuotedPath(archivePath));
     CreateDirectory(dir);
     std::map<std::string, size_t> written;
     for (size_t i = 0; i < directory.Entries.size(); ++i) {
         const ArchiveEntry& entry = directory.Entries[i];
         std::string which =
-            ShownPath(archivePath) + ": member " + std::to_string(i + 1) + " (" + QuotedBytes(entry.Name) + ")";
+            QuotedPath(archivePath) + ": member " + std::to_string(i + 1) + " (" + QuotedBytes(entry.Name) + ")";
         if (entry.Name.empty() || entry.Name == "." || entry.Name == ".." ||
             entry.Name.find_first_of(std::string("/\0", 2)) != std::string::npos) {
             Warn(err, which + ": warning: passed over: its name cannot be a file name");
@@ -269,9 +269,9 @@ void ExtractArchive(const std::string& archivePath, const std::string& dir, std:
             Warn(err,
                  which + ": warning: replaces member " + std::to_string(at->second) + " of the same name");
         WriteWholeFile((fs::path(dir) / entry.Name).string(), MemberData(Bytes(archive), entry),
-                       ShownPath(dir) + "/" + QuotedBytes(entry.Name));
+                       QuotedPath(dir) + "/" + QuotedBytes(entry.Name));
     }
-    out << ShownPath(dir) << ": " << written.size() << " files written\n";
+    out << QuotedPath(dir) << ": " << written.size() << " files written\n";
 }
 
 std::vector<std::string> DecodeMemberRecords(std::span<const uint8_t> archive, std::string_view archiveName,
@@ -303,13 +303,13 @@ std::vector<std::string> DecodeMemberRecords(std::span<const uint8_t> archive, s
 
 void DecodeMember(const std::string& archivePath, std::string_view memberName, std::ostream& out) {
     std::vector<uint8_t> archive = ReadWholeFile(archivePath);
-    for (const auto& text : DecodeMemberRecords(Bytes(archive), ShownPath(archivePath), memberName))
+    for (const auto& text : DecodeMemberRecords(Bytes(archive), QuotedPath(archivePath), memberName))
         out << FormatSourceLine(text) << "\n";
 }
 
 void ExtractLogo(const std::string& archivePath, const std::string& picturePath, std::ostream& out,
                  std::ostream& err) {
-    std::string shown = ShownPath(archivePath);
+    std::string shown = QuotedPath(archivePath);
     std::vector<uint8_t> archive = ReadWholeFile(archivePath);
     ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), shown);
     int memberNo = FindMember(directory, LogoMember);
@@ -324,7 +324,7 @@ void ExtractLogo(const std::string& archivePath, const std::string& picturePath,
     std::transform(lowerPath.begin(), lowerPath.end(), lowerPath.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     WriteWholeFile(picturePath, Bytes(EndsWith(lowerPath, ".pbm") ? WritePbm(picture) : WritePng(picture)));
-    out << ShownPath(picturePath) << ": " << LogoWidth << " x " << LogoHeight << " pixels from " << member.size()
+    out << QuotedPath(picturePath) << ": " << LogoWidth << " x " << LogoHeight << " pixels from " << member.size()
         << " bytes of " << LogoMember << "\n";
 }
 

@@ -22,7 +22,7 @@ bool ArchiveThere(const std::string& prefix, std::string& reason) {
 
 // How a message names the archive of prefix: the file found, else the name looked for.
 std::string ArchiveShownAs(const std::string& prefix) {
-    return QuotedUtf8(ResolvePath(prefix + ".DAT"), PathQuoteLimit);
+    return QuotedPath(ResolvePath(prefix + ".DAT"));
 }
 
 // The prefix that --data names: a directory holding the archive, or the archive
@@ -89,7 +89,7 @@ std::string FindDataPath(std::string_view baseName) {
         std::string path = PrefixOfDataOption(dataOption, baseName);
         if (ArchiveThere(path, reason))
             return path;
-        tried.push_back("km3: --data=" + QuotedUtf8(dataOption, PathQuoteLimit) + ": no archive " +
+        tried.push_back("km3: --data=" + QuotedPath(dataOption) + ": no archive " +
                         ArchiveShownAs(path) + ": " + reason);
     } else {
         std::string path = ScanTypedCommand(baseName);

@@ -35,7 +35,7 @@ struct DirectoryReader {
 };
 
 // The archive as a message on standard error names it: the file that was opened.
-std::string ArchiveFile() { return QuotedUtf8(ResolvePath(DataPath + ".DAT"), PathQuoteLimit); }
+std::string ArchiveFile() { return QuotedPath(ResolvePath(DataPath + ".DAT")); }
 
 // Mended: an archive that ends early, or a read that fails, stops with a message
 // in the module's own style instead of an unexplained run-time error; standard

@@ -122,7 +122,7 @@ std::unique_ptr<Console> MakeChosenConsole(const PlatformSettings& settings,
         options.Script = std::move(script);
         options.SnapOut = snapOut;
         if (options.ShotsDir && !MakeDirectories(*options.ShotsDir)) {
-            HoldMessage("km3: cannot make the folder " + QuotedUtf8(*options.ShotsDir, PathQuoteLimit) +
+            HoldMessage("km3: cannot make the folder " + QuotedPath(*options.ShotsDir) +
                         " for the snapshot pictures: " + LastFileError());
             EndProgram(0, 1);
         }

@@ -155,6 +155,8 @@ std::string QuotedBytes(std::string_view text, size_t limit) {
     return FormatSourceLine(text.substr(0, limit)) + "...";
 }
 
+std::string QuotedPath(std::string_view path) { return QuotedUtf8(path, 400); }
+
 std::string QuotedUtf8(std::string_view text, size_t limit) {
     std::string quoted;
     size_t pos = 0;

@@ -27,7 +27,7 @@ std::string QuotedBytes(std::string_view text, size_t limit = 40);
 // Bytes of a UTF-8 text file quoted in a message (a source line, a file name): valid
 // UTF-8 as it stands, control characters and malformed bytes as {N}, cut likewise.
 std::string QuotedUtf8(std::string_view text, size_t limit = 40);
-// How much of a file's path a message quotes.
-constexpr size_t PathQuoteLimit = 400;
+// A file's path quoted in a message: as QuotedUtf8, cut after 400 bytes.
+std::string QuotedPath(std::string_view path);
 
 }

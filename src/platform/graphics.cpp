@@ -186,7 +186,7 @@ void LeaveGraphicsMode() {
         // the program goes on.
         std::string error;
         if (!WritePicturePng(pc.Graphics.data(), *file, error))
-            NoteOutputFailure("km3: cannot write the picture to " + QuotedUtf8(*file, PathQuoteLimit) + ": " +
+            NoteOutputFailure("km3: cannot write the picture to " + QuotedPath(*file) + ": " +
                               error);
     }
     if (pc.Screen)

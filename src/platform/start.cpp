@@ -82,7 +82,7 @@ bool OnPath(const std::string& program) {
 // naming it, where it used to run as an empty script.
 std::string ReadWholeFile(const std::string& name) {
     auto refuse = [&name](const std::string& reason) {
-        return UsageError("cannot read the key script " + QuotedUtf8(name, PathQuoteLimit) + ": " + reason);
+        return UsageError("cannot read the key script " + QuotedPath(name) + ": " + reason);
     };
     struct stat info {};
     if (name != "-" && ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
@@ -234,7 +234,7 @@ std::string InstalledCatalogueHelp() {
 void NoteMonochromePicture() {
     if (Current.Mono && Current.LogoFile)
         HoldDetail("km3: a monochrome display shows no picture; nothing is written to " +
-                   QuotedUtf8(*Current.LogoFile, PathQuoteLimit));
+                   QuotedPath(*Current.LogoFile));
 }
 
 }  // namespace
@@ -370,7 +370,7 @@ void NoteOutputFailure(std::string_view message) {
 }
 
 std::string SnapshotDestination() {
-    return Current.SnapFile ? QuotedUtf8(*Current.SnapFile, PathQuoteLimit) : std::string("standard output");
+    return Current.SnapFile ? QuotedPath(*Current.SnapFile) : std::string("standard output");
 }
 
 void StartPlatform(int argc, char** argv) {

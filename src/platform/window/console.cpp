@@ -283,7 +283,7 @@ const GlyphSet& WindowConsole::GlyphsFor(int mode) {
         font = LoadFont(path, CellWidthOf(mode), CellHeightOf(mode));
     } catch (const FontError& error) {
         if (own)
-            HoldMessage("km3: cannot use the font " + QuotedUtf8(path, PathQuoteLimit) + " that KM3_FONT names: " +
+            HoldMessage("km3: cannot use the font " + QuotedPath(path) + " that KM3_FONT names: " +
                         error.what());
         else
             HoldMessage("km3: cannot read the PC font " + path + " (" + error.what() +
@@ -293,7 +293,7 @@ const GlyphSet& WindowConsole::GlyphsFor(int mode) {
     }
     if (font->Missing > 0)
         std::fprintf(stderr, "km3: the font %s lacks %d characters of code page 437; stand-ins are drawn for them\n",
-                     QuotedUtf8(path, PathQuoteLimit).c_str(), font->Missing);
+                     QuotedPath(path).c_str(), font->Missing);
     return font->Glyphs;
 }
 
@@ -494,7 +494,7 @@ void WindowConsole::SaveShot(int number, const VideoView& view) {
     std::string error;
     if (!WritePicturePng(picture, path, error)) {
         ShotFailed = true;
-        NoteOutputFailure("km3: cannot write the snapshot picture " + QuotedUtf8(path, PathQuoteLimit) + ": " + error);
+        NoteOutputFailure("km3: cannot write the snapshot picture " + QuotedPath(path) + ": " + error);
     }
 }
 
