@@ -257,10 +257,14 @@ std::vector<std::string> FieldsOf(const Catalogue& c, const CatalogDevice& devic
     return fields;
 }
 
+bool IsFootnoteMark(std::string_view text, size_t p) {
+    return text[p] == '~' && p + 1 < text.size() && text[p + 1] >= 'a' && text[p + 1] <= 'z';
+}
+
 std::string FootnoteLetters(std::string_view text) {
     std::string letters;
-    for (size_t p = text.find('~'); p != std::string_view::npos && p + 1 < text.size(); p = text.find('~', p + 1))
-        if (text[p + 1] >= 'a' && text[p + 1] <= 'z' && letters.find(text[p + 1]) == std::string::npos)
+    for (size_t p = 0; p < text.size(); ++p)
+        if (IsFootnoteMark(text, p) && letters.find(text[p + 1]) == std::string::npos)
             letters += text[p + 1];
     return letters;
 }
@@ -268,7 +272,7 @@ std::string FootnoteLetters(std::string_view text) {
 std::string WithoutMarks(std::string_view text) {
     std::string plain;
     for (size_t p = 0; p < text.size(); ++p) {
-        if (text[p] == '~' && p + 1 < text.size() && text[p + 1] >= 'a' && text[p + 1] <= 'z')
+        if (IsFootnoteMark(text, p))
             ++p;
         else if (text[p] != '~')
             plain += text[p];

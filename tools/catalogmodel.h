@@ -111,7 +111,9 @@ std::string BlankedLine(const Catalogue& c, int record);
 // Field k of a device's line, then the non-empty fields k of its continuation rows;
 // footnote marks kept.
 std::vector<std::string> FieldsOf(const Catalogue& c, const CatalogDevice& device, int column);
-// The footnote letters of a text ("~" and a lower-case letter), distinct, as met.
+// Whether a footnote mark ("~" and a lower-case letter) stands at text[p].
+bool IsFootnoteMark(std::string_view text, size_t p);
+// The footnote letters of a text, distinct, as met.
 std::string FootnoteLetters(std::string_view text);
 // A text with its footnote marks taken out.
 std::string WithoutMarks(std::string_view text);

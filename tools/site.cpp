@@ -83,7 +83,7 @@ std::string SpansHtml(std::string_view line) {
 std::string MarkedHtml(std::string_view text) {
     std::string html, run;
     for (size_t p = 0; p < text.size(); ++p) {
-        if (text[p] == '~' && p + 1 < text.size() && text[p + 1] >= 'a' && text[p + 1] <= 'z') {
+        if (IsFootnoteMark(text, p)) {
             html += Shown(run) + " <a class=\"fn\" href=\"#fn-" + text[p + 1] + "\">" + text[p + 1] + "</a>";
             run.clear();
             ++p;
@@ -262,8 +262,12 @@ std::string RelatedLineHtml(const Catalogue& c, std::string_view line) {
 void AddDevice(Site& site, const CatalogDevice& device) {
     const Catalogue& c = site.C;
     bool hasFamilyMenu = device.HasFamilyMenu;
-    const std::pair<std::string, uint16_t> parts[] = {
-        {"overview", 15}, {"specifications", 16}, {"literature", 17}, {"related", 18}, {"families", Msg::FamilyTables}};
+    auto item = [](int deviceItem) { return FixedMenus[MenuId::DevicePage].Items[static_cast<size_t>(deviceItem - 1)]; };
+    const std::pair<std::string, uint16_t> parts[] = {{"overview", item(DeviceItem::Overview)},
+                                                      {"specifications", item(DeviceItem::Specifications)},
+                                                      {"literature", item(DeviceItem::Literature)},
+                                                      {"related", item(DeviceItem::Related)},
+                                                      {"families", Msg::FamilyTables}};
     std::string body = "<nav class=\"menu\" aria-label=\"" + Shown(device.Name) + "\"><ul>\n";
     for (size_t i = 0; i < (hasFamilyMenu ? 5u : 4u); ++i)
         body += "<li><span class=\"letter\">" + std::string(1, static_cast<char>('A' + i)) + "</span> <a href=\"#" +
@@ -273,12 +277,12 @@ void AddDevice(Site& site, const CatalogDevice& device) {
 
     bool found = false;
     DocumentLines overview = OverviewOf(c, device, found);
-    body += "<section id=\"overview\">\n<h2>" + Shown(MessageText(c, 15)) + "</h2>\n";
+    body += "<section id=\"overview\">\n<h2>" + Shown(MessageText(c, parts[0].second)) + "</h2>\n";
     body += found ? PagedLines(overview, Limit::TallPageHeight, 0, 0, SpansHtml) : NoEntry("Overview");
     body += "</section>\n";
 
     std::string letters;
-    body += "<section id=\"specifications\">\n<h2>" + Shown(MessageText(c, 16)) + "</h2>\n<table class=\"specs\">\n";
+    body += "<section id=\"specifications\">\n<h2>" + Shown(MessageText(c, parts[1].second)) + "</h2>\n<table class=\"specs\">\n";
     for (const SpecRow& row : SpecificationsOf(c, device)) {
         letters += FootnoteLetters(row.Value);
         body += "<tr><th scope=\"row\">" + Shown(row.Caption) + "</th><td>" + MarkedHtml(row.Value) + "</td></tr>\n";
@@ -286,7 +290,7 @@ void AddDevice(Site& site, const CatalogDevice& device) {
     body += "</table>\n" + FootnotesHtml(c, Distinct(letters)) + "</section>\n";
 
     std::vector<LiteratureItem> items = LiteratureOf(c, device, found);
-    body += "<section id=\"literature\">\n<h2>" + Shown(MessageText(c, 17)) + "</h2>\n";
+    body += "<section id=\"literature\">\n<h2>" + Shown(MessageText(c, parts[2].second)) + "</h2>\n";
     if (!found) {
         body += NoEntry("Technical Literature");
     } else {
@@ -299,7 +303,7 @@ void AddDevice(Site& site, const CatalogDevice& device) {
     }
     body += "</section>\n";
 
-    body += "<section id=\"related\">\n<h2>" + Shown(MessageText(c, 18)) + "</h2>\n";
+    body += "<section id=\"related\">\n<h2>" + Shown(MessageText(c, parts[3].second)) + "</h2>\n";
     std::vector<RelatedPage> related = RelatedOf(c, device);
     for (size_t i = 0; i < related.size(); ++i) {
         body += "<section id=\"related-" + std::to_string(i + 1) + "\">\n<h3>" +
