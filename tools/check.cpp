@@ -530,8 +530,8 @@ bool ReadTableLayout(Checker& c, Table& table) {
                    " records; the table needs its two heading rows");
         return false;
     }
-    table.Layout = LayOutTable(Text(c, 1, DataFile::DeviceTable));
-    table.Heading2 = Text(c, 2, DataFile::DeviceTable);
+    table.Layout = LayOutTable(Text(c, HeadingRow1, DataFile::DeviceTable));
+    table.Heading2 = Text(c, HeadingRow2, DataFile::DeviceTable);
     table.Columns = static_cast<size_t>(ColumnCount(table.Layout.ColumnStart));
     if (static_cast<size_t>(table.Layout.Marks) > ColumnLimit)
         Report(c, DataFile::DeviceTable, 1,
