@@ -4,7 +4,6 @@
 
 #include "catalog/related.h"
 #include "catalog/search.h"
-#include "menus/menus.h"
 #include "platform/cp437.h"
 
 #include <algorithm>

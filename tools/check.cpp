@@ -16,7 +16,6 @@
 #include "catalog/specs.h"
 #include "catalog/table.h"
 #include "catalog/wordcodes.h"
-#include "platform/settings.h"
 
 #include <algorithm>
 #include <array>

@@ -5,9 +5,9 @@
 #include "logocodec.h"
 
 #include "catalog/logocodes.h"
+#include "catalog/schemes.h"
 #include "catalog/search.h"
 #include "platform/cp437.h"
-#include "screen/colors.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,7 +27,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view PcFontFile = "/usr/share/fonts/pc/Px_IBM_VGA8.ttf";
 constexpr std::string_view PcFontNotice = "/usr/share/doc/fonts-pc/copyright";
-constexpr int DefaultScheme = 1;
 constexpr std::string_view SiteMark = ".km3site";   // marks a folder the verb may replace
 
 // The site's pages, by name, as they are made.

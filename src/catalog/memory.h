@@ -15,6 +15,10 @@
 
 namespace km3 {
 
+// What a 640 KB PC had left for the program after DOS and the program itself: the
+// program's budget unless told otherwise, and the one a catalogue is checked against.
+constexpr int64_t DefaultMemory = 480000;
+
 namespace MemoryRule {
 constexpr int64_t TextListTable = 4 * Limit::DeviceLines;   // the device lines' list, 500 references
 constexpr int64_t PageRecord = 32;           // a page's own record

@@ -14,4 +14,26 @@ FileRecords RecordsOf(uint8_t fileNo, std::span<const std::string> records) {
     return file;
 }
 
+int DecimalValue(std::string_view text) {
+    size_t pos = text.find_first_not_of(' ');
+    if (pos == std::string_view::npos)
+        return 0;
+    bool negative = false;
+    if (text[pos] == '+' || text[pos] == '-') {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    if (pos >= text.size())
+        return 0;
+    long value = 0;
+    for (; pos < text.size(); ++pos) {
+        if (text[pos] < '0' || text[pos] > '9')
+            return 0;
+        value = value * 10 + (text[pos] - '0');
+        if (value > 32767)
+            return 0;
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
 }  // namespace km3

@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace km3 {
 
@@ -21,5 +22,8 @@ struct FileRecords {
 // Operations
 // records[0] is record 1; the span must outlive the result.
 FileRecords RecordsOf(uint8_t fileNo, std::span<const std::string> records);
+// The number a record holds, as the program reads its numbers: leading blanks
+// skipped, an optional sign, 0 unless the rest is a whole number up to 32767.
+int DecimalValue(std::string_view text);
 
 }  // namespace km3

@@ -5,6 +5,7 @@
 
 #include "catalog/ids.h"
 #include "catalog/menutable.h"
+#include "catalog/records.h"
 #include "devices/devicetable.h"
 #include "menus/menus.h"
 #include "screen/colors.h"

@@ -4,6 +4,7 @@
 
 #include "catalog/ids.h"
 #include "catalog/menutable.h"
+#include "catalog/records.h"
 #include "platform/machine.h"
 #include "screen/colors.h"
 #include "screen/savestack.h"
@@ -38,28 +39,6 @@ bool PopupMenu(int menu) {
 
 
 }  // namespace
-
-int DecimalValue(std::string_view text) {
-    size_t pos = text.find_first_not_of(' ');
-    if (pos == std::string_view::npos)
-        return 0;
-    bool negative = false;
-    if (text[pos] == '+' || text[pos] == '-') {
-        negative = text[pos] == '-';
-        ++pos;
-    }
-    if (pos >= text.size())
-        return 0;
-    long value = 0;
-    for (; pos < text.size(); ++pos) {
-        if (text[pos] < '0' || text[pos] > '9')
-            return 0;
-        value = value * 10 + (text[pos] - '0');
-        if (value > 32767)
-            return 0;
-    }
-    return static_cast<int>(negative ? -value : value);
-}
 
 namespace {
 

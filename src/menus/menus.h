@@ -96,8 +96,6 @@ void BuildMenu(MenuRec& menu);
 int WidestText(MenuRec& menu);
 void LayoutMenu(MenuRec& menu);
 int GetNumber(uint16_t recordNo, uint8_t fileNo);
-// The decimal value of a text: leading blanks skipped, 0 unless the rest is a whole number.
-int DecimalValue(std::string_view text);
 // The item a letter chooses (A = 1), or 0 for a key that is no item's letter.
 int ItemOfLetter(const MenuRec& menu, uint8_t key);
 

@@ -13,6 +13,7 @@ namespace km3 {
 namespace {
 
 std::deque<uint8_t> KeyBuffer;   // codes the keyboard has delivered and the program not yet read
+int64_t Budget = 0;       // what SetMemoryBudget gave
 int64_t FreeMemory = 0;
 std::vector<std::function<void(const ProgramEnd&)>> EndSteps;
 volatile std::sig_atomic_t LastSignal = 0;
@@ -83,7 +84,11 @@ DosDate GetDate() {
 
 // ---- Memory budget ----
 
-void SetMemoryBudget(int64_t bytes) { FreeMemory = bytes; }
+void SetMemoryBudget(int64_t bytes) {
+    Budget = bytes;
+    FreeMemory = bytes;
+}
+int64_t MemoryBudget() { return Budget; }
 int64_t MemoryAvailable() { return FreeMemory; }
 
 bool TakeMemory(int64_t size) {

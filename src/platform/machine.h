@@ -125,6 +125,7 @@ DosDate GetDate();
 
 // ---- Memory budget ----
 
+int64_t MemoryBudget();                       // what the program could allocate at the start
 int64_t MemoryAvailable();                    // what the program can still allocate
 bool TakeMemory(int64_t size);                // false (and nothing taken) when short
 void GiveMemory(int64_t size);
@@ -192,8 +193,9 @@ struct TypedCommand {
 const TypedCommand& CommandLine();
 
 // Parses the options, chooses the console, puts the typed command on the screen.
-// A usage error ends here with status 2.
-void StartPlatform(int argc, char** argv);
+// A usage error ends here with status 2. defaultMemory: the budget the program has
+// without --memory.
+void StartPlatform(int argc, char** argv, int64_t defaultMemory);
 // Gives the terminal back, writes the last snapshots, then the held messages.
 // Returns the process status: end's, or 1 when an output could not be written.
 int StopPlatform(const ProgramEnd& end);

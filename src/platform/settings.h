@@ -14,9 +14,6 @@
 
 namespace km3 {
 
-// What a 640 KB PC had left for the program after DOS and the program itself.
-constexpr int64_t DefaultMemory = 480000;
-
 struct PlatformSettings {
     std::string ProgramName;            // argv[0] as typed
     std::vector<std::string> Words;     // the words after the options
@@ -25,7 +22,7 @@ struct PlatformSettings {
     std::optional<std::string> SnapFile;
     std::string Printer;                // FILE:path, LP, LP:queue or NONE
     bool Mono = false;
-    int64_t Memory = DefaultMemory;
+    std::optional<int64_t> Memory;      // --memory=BYTES; none: the program's own budget
     bool DateGiven = false;
     DosDate Date;
     std::optional<std::string> LogoFile;
@@ -44,7 +41,8 @@ struct UsageError : std::runtime_error {
 // Throws UsageError naming the offending argument.
 PlatformSettings ParseCommandLine(const std::vector<std::string>& args);
 std::string DefaultPrinter();
-std::string HelpText();
+// defaultMemory: the budget the program has without --memory.
+std::string HelpText(int64_t defaultMemory);
 
 const PlatformSettings& Settings();
 // Sets the machine up as StartPlatform would, headless, for the unit tests.

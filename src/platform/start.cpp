@@ -213,7 +213,7 @@ void SetUpMachine(const PlatformSettings& settings, std::optional<std::vector<Sc
     Details.clear();
     OutputFailed = false;
     ClearKeyboard();
-    SetMemoryBudget(Current.Memory);
+    SetMemoryBudget(Current.Memory.value_or(0));
     ResetVideo(Current.Mono ? 7 : 3);
     PutTypedCommand();
     // Settings made in a test name no printer unless it asks for one.
@@ -305,7 +305,7 @@ PlatformSettings ParseCommandLine(const std::vector<std::string>& args) {
     return settings;
 }
 
-std::string HelpText() {
+std::string HelpText(int64_t defaultMemory) {
     return "Usage: km3 [OPTION]... [WORD]...\n"
            "Show a semiconductor maker's product catalogue from its data disk (KM3.DAT) on an\n"
            "80 x 25 text screen. The archive is looked for under the command as typed, with\n"
@@ -324,7 +324,7 @@ std::string HelpText() {
            "  --shots=DIR         window: every snapshot also as DIR/snap-N.png\n"
            "  --printer=DEST      FILE:path, LP, LP:queue or NONE (default here: " + DefaultPrinter() + ")\n"
            "  --mono              the display is monochrome\n"
-           "  --memory=BYTES      memory the program can allocate (default: " + std::to_string(DefaultMemory) + ")\n"
+           "  --memory=BYTES      memory the program can allocate (default: " + std::to_string(defaultMemory) + ")\n"
            "  --date=YYYY-MM-DD   the system date (default: today)\n"
            "  --logo=FILE         write the start-up picture to FILE as a PNG\n"
            "  --help              show this help and exit\n"
@@ -373,7 +373,7 @@ std::string SnapshotDestination() {
     return Current.SnapFile ? QuotedPath(*Current.SnapFile) : std::string("standard output");
 }
 
-void StartPlatform(int argc, char** argv) {
+void StartPlatform(int argc, char** argv, int64_t defaultMemory) {
     ReserveStandardDescriptors();
     std::vector<std::string> args(argv, argv + argc);
     PlatformSettings settings;
@@ -383,9 +383,11 @@ void StartPlatform(int argc, char** argv) {
         std::fprintf(stderr, "km3: %s\n", error.what());
         EndProgram(0, 2);
     }
+    if (!settings.Memory)
+        settings.Memory = defaultMemory;
     Current = settings;
     if (settings.Help)
-        EndAfterWriting("help", HelpText());
+        EndAfterWriting("help", HelpText(defaultMemory));
     if (settings.Version)
         EndAfterWriting("version", KM3_VERSION "\n");
     std::optional<std::vector<ScriptItem>> script;

@@ -10,13 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/schemes.h"
+
 namespace km3 {
 
-constexpr int SchemeCount = 10;
-constexpr int SlotCount = 11;
+constexpr int SlotCount = Slot::Count;
 
 // Shared state
-extern const std::array<std::array<uint8_t, SlotCount>, SchemeCount> ColorTable;
 extern uint8_t SchemeNo;                 // 1 to 10
 extern std::array<uint8_t, 7> SlotMap;   // entries 1 to 6; entry 0 unused
 

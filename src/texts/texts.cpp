@@ -189,7 +189,7 @@ void RequireAvailable(int64_t size) {
         return;
     }
     HoldDetail("km3: " + std::to_string(size) + " bytes wanted, " + std::to_string(MemoryAvailable()) +
-               " free of the memory budget of " + std::to_string(Settings().Memory) +
+               " free of the memory budget of " + std::to_string(MemoryBudget()) +
                " bytes; --memory=BYTES gives the program more");
     StopForMemory();
 }
@@ -227,9 +227,9 @@ void LoadDataFiles() {
     MeasuringNeed = false;
     if (MemoryShort) {
         MemoryShort = false;
-        int64_t need = Settings().Memory - LowestFree;
+        int64_t need = MemoryBudget() - LowestFree;
         HoldDetail("km3: this catalogue needs " + std::to_string(need) +
-                   " bytes of memory to start, more than the budget of " + std::to_string(Settings().Memory) +
+                   " bytes of memory to start, more than the budget of " + std::to_string(MemoryBudget()) +
                    "; give it more with --memory=BYTES (km3tool check says what its pages need as well)");
         StopForMemory();
     }

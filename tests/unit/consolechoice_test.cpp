@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalog/memory.h"
 #include "platform/consolechoice.h"
 #include "platform/settings.h"
 
@@ -55,7 +56,7 @@ TEST(ConsoleChoice, ReadsTheWindowsOptions) {
 }
 
 TEST(ConsoleChoice, HelpNamesTheConsoles) {
-    std::string help = HelpText();
+    std::string help = HelpText(DefaultMemory);
     for (const char* word : {"--window", "--terminal", "--scale=", "--shots=", "Alt+Enter", "Ctrl+Insert"}) {
         SCOPED_TRACE(word);
         EXPECT_NE(help.find(word), std::string::npos);

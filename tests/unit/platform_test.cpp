@@ -88,7 +88,7 @@ TEST(CommandLine, ParsesOptions) {
     EXPECT_EQ(s.Words, (std::vector<std::string>{"X", "Y"}));
     EXPECT_EQ(parse({"--printer=LP:office"}).Printer, "LP:office");
     EXPECT_EQ(parse({"--printer=NONE"}).Printer, "NONE");
-    EXPECT_EQ(parse({}).Memory, DefaultMemory);
+    EXPECT_FALSE(parse({}).Memory);   // the program gives its own budget at the start
 
     for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
              {"--bogus"}, {"-x"}, {"--data="}, {"--memory=12k"}, {"--memory=-1"}, {"--date=1991-13-01"},
@@ -100,7 +100,7 @@ TEST(CommandLine, ParsesOptions) {
 }
 
 TEST(CommandLine, HelpNamesEveryOptionAndKey) {
-    std::string help = HelpText();
+    std::string help = HelpText(DefaultMemory);
     std::string printer = DefaultPrinter();
     for (const char* word : {"--data=", "--keys=", "--snap=", "--printer=", "--mono", "--memory=", "--date=", "--logo=",
                              "--help", "--version", "F1", "F2", "F3", "F4", "F5", "Ctrl-V", "ESC", "Enter", "PgUp",

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/memory.h"
 #include "platform/settings.h"
 
 namespace km3::test {
