@@ -1,7 +1,8 @@
 #include "archivefile.h"
 
-#include "km3tool.h"
+#include "catalog/directory.h"
 #include "platform/cp437.h"
+#include "tools/km3tool.h"
 
 namespace km3 {
 
@@ -20,45 +21,16 @@ uint8_t NextByte(ByteReader& in, std::string_view what) {
     return in.Data[in.Pos++];
 }
 
-// The program adds up the first four value bytes as a signed 32-bit number and
-// skips any further ones.
-int32_t ReadPackedNumber(ByteReader& in, std::string_view what) {
-    uint8_t length = NextByte(in, what);
-    uint32_t value = 0;
-    for (int k = 0; k < length; ++k) {
-        uint8_t byte = NextByte(in, what);
-        if (k < 4)
-            value |= static_cast<uint32_t>(byte) << (8 * k);
-    }
-    return static_cast<int32_t>(value);
-}
-
-std::string ReadPackedName(ByteReader& in, std::string_view what) {
-    uint8_t length = NextByte(in, what);
-    std::string name;
-    for (int k = 0; k < length; ++k)
-        name += static_cast<char>(NextByte(in, what));
-    return name;
-}
-
 }   // namespace
-
-void AppendPackedNumber(std::vector<uint8_t>& out, uint32_t value) {
-    std::vector<uint8_t> bytes;
-    for (; value != 0; value >>= 8)
-        bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-    out.push_back(static_cast<uint8_t>(bytes.size()));
-    out.insert(out.end(), bytes.begin(), bytes.end());
-}
 
 std::vector<uint8_t> PackArchive(std::string_view headerText, const std::vector<MemberFile>& members) {
     if (headerText.find('\x1A') != std::string_view::npos)
         ToolFail("the archive's header text must not hold the byte 1Ah");
-    if (members.size() > static_cast<size_t>(MaxMembers))
+    if (members.size() > static_cast<size_t>(MemberLimit))
         ToolFail(std::to_string(members.size()) + " members; the program loads at most " +
-                 std::to_string(MaxMembers));
+                 std::to_string(MemberLimit));
     std::vector<uint8_t> out(headerText.begin(), headerText.end());
-    out.push_back(0x1A);
+    out.push_back(HeaderEndByte);
     out.push_back(0x00);
     AppendPackedNumber(out, static_cast<uint32_t>(members.size()));
     uint64_t total = 0;
@@ -81,22 +53,19 @@ std::vector<uint8_t> PackArchive(std::string_view headerText, const std::vector<
 ArchiveDirectory ReadArchiveDirectory(std::span<const uint8_t> archive, std::string_view archiveName) {
     std::string name(archiveName);
     ArchiveDirectory directory;
-    size_t mark = 0;
-    while (mark < archive.size() && archive[mark] != 0x1A)
-        ++mark;
-    if (mark + 1 >= archive.size())
+    directory.HeaderSize = HeaderLengthOf(archive);
+    if (directory.HeaderSize == 0)
         ToolFail(name + ": not an archive: no end of header (the byte 1Ah and one more) found");
-    directory.HeaderSize = mark + 2;
 
     ByteReader in{archive, directory.HeaderSize, archiveName};
-    // Faithful: only the low 16 bits of the member count are used.
-    auto count = static_cast<uint16_t>(ReadPackedNumber(in, "the member count"));
+    uint16_t count = ReadMemberCount([&in] { return NextByte(in, "the member count"); });
     std::vector<int32_t> sizes;
     for (int memberNo = 1; memberNo <= count; ++memberNo) {
         std::string what = "entry " + std::to_string(memberNo) + " of " + std::to_string(count);
+        auto nextByte = [&in, &what] { return NextByte(in, what); };
         ArchiveEntry entry;
-        entry.Name = ReadPackedName(in, what);
-        sizes.push_back(ReadPackedNumber(in, what));
+        entry.Name = ReadPackedName(nextByte);
+        sizes.push_back(ReadPackedNumber(nextByte));
         directory.Entries.push_back(std::move(entry));
     }
     directory.DirectorySize = in.Pos - directory.HeaderSize;

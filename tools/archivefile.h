@@ -1,14 +1,17 @@
 #pragma once
-// The archive file: a header ending in 1Ah and one more byte, a directory of
-// packed names and packed sizes, then the members' data in directory order.
-// The writer makes the smallest packed numbers; the reader checks every count
-// against the bytes it has and fails naming the archive, never reading beyond.
+// The archive file (its layout in catalog/directory.h): a header ending in 1Ah and
+// one more byte, a directory of packed names and packed sizes, then the members'
+// data in directory order. The writer makes the smallest packed numbers; the reader
+// checks every count against the bytes it has and fails naming the archive, never
+// reading beyond.
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "catalog/directory.h"
 
 namespace km3 {
 
@@ -33,7 +36,6 @@ struct ArchiveDirectory {
 constexpr std::string_view ArchiveHeaderText = "KM3 data disk\r\n";
 
 // Operations
-void AppendPackedNumber(std::vector<uint8_t>& out, uint32_t value);
 // headerText must not hold 1Ah; the byte after 1Ah is 00h.
 std::vector<uint8_t> PackArchive(std::string_view headerText, const std::vector<MemberFile>& members);
 

@@ -1,7 +1,10 @@
 #include "catalogmodel.h"
 
-#include "km3tool.h"
+#include "tools/km3tool.h"
 
+#include "catalog/family.h"
+#include "catalog/literature.h"
+#include "catalog/marks.h"
 #include "catalog/related.h"
 #include "catalog/search.h"
 #include "platform/cp437.h"
@@ -76,34 +79,14 @@ ShownDocument LayOut(const Catalogue& c, std::string slug, std::string title, ui
     return document;
 }
 
-// The text after the key in the first record of file holding it, leading blanks
-// removed; found is false when no record holds it, and for an empty key.
-std::string EntryAfter(const FileRecords& file, std::string_view key, bool& found) {
-    found = false;
-    if (key.empty())
-        return std::string();
-    for (int r = 1; r <= file.Count; ++r) {
-        std::string record = file.Text(r);
-        if (record.find(key) == std::string::npos)
-            continue;
-        found = true;
-        record.erase(0, std::min(record.size(), key.size() + 2));
-        record.erase(0, std::min(record.size(), record.find_first_not_of(' ')));
-        return record;
-    }
-    return std::string();
-}
-
 void ReadDevices(Catalogue& c) {
     const FileRecords& table = c.Files[DataFile::DeviceTable];
     CatalogDevice* last = nullptr;
     for (int r = FirstDeviceRecord; r < table.Count; ++r) {
         std::string line = table.Text(r);
         size_t tilde = line.find('~');
-        int category = tilde != std::string::npos && tilde + 1 < line.size() && line[tilde + 1] >= '1' &&
-                               line[tilde + 1] <= '8'
-                           ? line[tilde + 1] - '0'
-                           : 0;
+        int digit = CategoryDigit(line);
+        int category = digit >= 1 && digit <= CategoryCount ? digit : 0;
         std::string name = std::string(DeviceNameOf(line));
         bool continues = !line.empty() && line[0] == ' ';
         // A line without a mark is in no list: nothing leads to it.
@@ -168,13 +151,8 @@ Catalogue ReadCatalogue(const std::string& archivePath) {
                                     f.HeadingLines));
     c.Documents.push_back(LayOut(c, "request-form", MessageText(c, FixedMenus[MenuId::Services].Items[3]),
                                  DataFile::LiteratureRequest, 1, 0));
-    const FileRecords& devices = c.Files[DataFile::Devices];
-    for (int r = 1; r <= devices.Count && static_cast<int>(c.FamilyEntries.size()) < Limit::MenuItems; ++r) {
-        std::string text = devices.Text(r);
-        size_t tilde = text.find('~');
-        if (tilde == std::string::npos)
-            continue;
-        FamilyEntry entry{text.substr(0, tilde), {}};
+    for (std::string& name : FamilyList(c.Files[DataFile::Devices])) {
+        FamilyEntry entry{std::move(name), {}};
         bool hasMenu = false;
         entry.Documents = FamilyDocumentsOf(c, entry.Text, hasMenu);
         c.FamilyEntries.push_back(std::move(entry));
@@ -229,21 +207,14 @@ std::vector<ShownSpan> SpansOf(std::string_view line) {
 }
 
 std::vector<int> CategoryRecords(const Catalogue& c, int category) {
-    const FileRecords& table = c.Files[DataFile::DeviceTable];
-    std::string mark = "~" + std::to_string(category);
     std::vector<int> records;
-    for (int r = FirstDeviceRecord; r + 1 <= table.Count; ++r)
-        if (table.Text(r).find(mark) != std::string::npos)
-            records.push_back(r);
+    for (const CategoryRow& row : SelectCategoryRows(c.Files[DataFile::DeviceTable], category))
+        records.push_back(row.Record);
     return records;
 }
 
 std::string BlankedLine(const Catalogue& c, int record) {
-    std::string line = c.Files[DataFile::DeviceTable].Text(record);
-    size_t tilde = line.find('~');
-    for (size_t p = tilde; p != std::string::npos && p < line.size() && p < tilde + 2; ++p)
-        line[p] = ' ';
-    return line;
+    return WithMarkBlanked(c.Files[DataFile::DeviceTable].Text(record));
 }
 
 std::vector<std::string> FieldsOf(const Catalogue& c, const CatalogDevice& device, int column) {
@@ -257,7 +228,7 @@ std::vector<std::string> FieldsOf(const Catalogue& c, const CatalogDevice& devic
 }
 
 bool IsFootnoteMark(std::string_view text, size_t p) {
-    return text[p] == '~' && p + 1 < text.size() && text[p + 1] >= 'a' && text[p + 1] <= 'z';
+    return text[p] == '~' && p + 1 < text.size() && IsFootnoteLetter(text[p + 1]);
 }
 
 std::string FootnoteLetters(std::string_view text) {
@@ -280,7 +251,7 @@ std::string WithoutMarks(std::string_view text) {
 }
 
 std::string FootnoteText(const Catalogue& c, char letter) {
-    return c.Files[ListFile::TableNotes].Text(static_cast<unsigned char>(letter) - 96);
+    return FootnoteText(c.Files[ListFile::TableNotes], letter);
 }
 
 const CatalogDevice* DeviceNamed(const Catalogue& c, std::string_view name) {
@@ -317,20 +288,15 @@ DocumentLines OverviewOf(const Catalogue& c, const CatalogDevice& device, bool& 
 }
 
 std::vector<LiteratureItem> LiteratureOf(const Catalogue& c, const CatalogDevice& device, bool& found) {
-    std::string list = EntryAfter(c.Files[DataFile::LiteratureXref], device.Name, found);
+    std::optional<std::string> list = FindEntry(c.Files[DataFile::LiteratureXref], device.Name);
+    found = list.has_value();
     std::vector<LiteratureItem> items;
     if (!found)
         return items;
-    for (;;) {
-        size_t comma = list.find(',');
-        std::string item = list.substr(0, comma);
-        bool listed = false;
-        std::string title = EntryAfter(c.Files[DataFile::LiteratureList], item, listed);
-        items.push_back({item == "Note:" ? std::string() : item, title});
-        if (comma == std::string::npos)
-            break;
-        list.erase(0, comma + 1);
-    }
+    std::vector<std::string> numbers = LiteratureItems(*list);
+    std::vector<std::string> titles = FindEntries(c.Files[DataFile::LiteratureList], numbers);
+    for (size_t k = 0; k < numbers.size(); ++k)
+        items.push_back({numbers[k] == NoteItem ? std::string() : numbers[k], titles[k]});
     return items;
 }
 
@@ -343,9 +309,7 @@ std::vector<RelatedPage> RelatedOf(const Catalogue& c, const CatalogDevice& devi
         std::string line = table.Text(r);
         RelatedKeys keys = RelatedKeysOf(line);
         RelatedPage page;
-        page.Category = keys.Category.empty() || !std::isdigit(static_cast<unsigned char>(keys.Category[0]))
-                            ? 0
-                            : keys.Category[0] - '0';
+        page.Category = std::max(CategoryDigit(line), 0);
         PageShape shape;
         for (const std::string& key : {keys.Category, keys.Type}) {
             if (int section = FindSection(related, key); section != 0) {
@@ -360,32 +324,13 @@ std::vector<RelatedPage> RelatedOf(const Catalogue& c, const CatalogDevice& devi
 }
 
 std::vector<size_t> FamilyDocumentsOf(const Catalogue& c, std::string_view name, bool& hasMenu) {
-    hasMenu = false;
+    const FileRecords& messages = c.Files[DataFile::Messages];
+    FamilyMenuItems menu = FamilyMenuOf(c.Files[DataFile::Devices], messages, name);
+    hasMenu = menu.HasMenu;
     std::vector<size_t> documents;
-    if (name.empty())
-        return documents;
-    const FileRecords& devices = c.Files[DataFile::Devices];
-    std::string entry;
-    for (int m = 1; m <= devices.Count && entry.empty(); ++m)
-        if (devices.Text(m).find(name) != std::string::npos)
-            entry = devices.Text(m);
-    size_t tilde = entry.find('~');
-    if (tilde == std::string::npos)
-        return documents;
-    hasMenu = true;
-    std::string rest = entry.substr(tilde + 1);
-    while (!rest.empty() && static_cast<int>(documents.size()) < Limit::MenuItems) {
-        size_t comma = rest.find(',');
-        std::string element = rest.substr(0, comma);
-        rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
-        int msgNo = DecimalValue(std::string_view(element).substr(0, 2));
-        std::string text = msgNo > 0 ? MessageText(c, msgNo) : std::string();
-        for (size_t f = 0; f < FamilyDocuments.size() && !text.empty(); ++f)
-            if (MessageText(c, FamilyDocuments[f].MsgNo) == text) {
-                documents.push_back(f);
-                break;
-            }
-    }
+    for (uint16_t msgNo : menu.Messages)
+        if (int d = FamilyDocumentTitled(messages, messages.Text(msgNo)); d >= 0)
+            documents.push_back(static_cast<size_t>(d));
     return documents;
 }
 

@@ -5,7 +5,7 @@
 // the PC's character set, control bytes included; the writers turn them into
 // Unicode. Nothing here writes anything.
 
-#include "check.h"
+#include "tools/check/check.h"
 
 #include "catalog/documents.h"
 #include "catalog/menutable.h"
@@ -104,14 +104,16 @@ std::string PlainUtf8(std::string_view text);
 // A page line as spans of one colour code each, the codes left out.
 std::vector<ShownSpan> SpansOf(std::string_view line);
 
-// The device lines of a category: every line holding its mark, the table's last
-// record (a trailer) left out; the marks blanked.
+// The records of a category's device list (catalog/marks.h).
 std::vector<int> CategoryRecords(const Catalogue& c, int category);
+// A device line as its page shows it: its first "~" and the character after it blanked.
 std::string BlankedLine(const Catalogue& c, int record);
 // Field k of a device's line, then the non-empty fields k of its continuation rows;
 // footnote marks kept.
 std::vector<std::string> FieldsOf(const Catalogue& c, const CatalogDevice& device, int column);
-// Whether a footnote mark ("~" and a lower-case letter) stands at text[p].
+// Whether a footnote mark ("~" and a small letter) stands at text[p]. The site and
+// the export take every such mark of a value, the screens the first "~" of a value
+// whatever follows it (catalog/marks.h); the checker reports a value where they differ.
 bool IsFootnoteMark(std::string_view text, size_t p);
 // The footnote letters of a text, distinct, as met.
 std::string FootnoteLetters(std::string_view text);
@@ -128,6 +130,7 @@ std::vector<SpecRow> SpecificationsOf(const Catalogue& c, const CatalogDevice& d
 DocumentLines OverviewOf(const Catalogue& c, const CatalogDevice& device, bool& found);
 std::vector<LiteratureItem> LiteratureOf(const Catalogue& c, const CatalogDevice& device, bool& found);
 std::vector<RelatedPage> RelatedOf(const Catalogue& c, const CatalogDevice& device);
+// The family documents the items of a name's family menu open (catalog/family.h).
 std::vector<size_t> FamilyDocumentsOf(const Catalogue& c, std::string_view name, bool& hasMenu);
 
 }  // namespace km3

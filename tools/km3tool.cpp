@@ -32,7 +32,7 @@ void SourceFail(std::string_view fileName, int lineNo, std::string_view what) {
 }
 
 int DataFileNoOf(std::string_view memberName) {
-    for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo)
+    for (int fileNo = 1; fileNo <= DataFile::LastLoaded; ++fileNo)
         if (UpperName(DataFileNames[fileNo]) == memberName)
             return fileNo;
     return 0;
@@ -42,9 +42,9 @@ void CheckMemberName(std::string_view name, std::string_view where) {
     std::string shown = "member name \"" + QuotedUtf8(name) + "\" (from " + std::string(where) + ")";
     if (name.empty())
         ToolFail("empty member name (from " + std::string(where) + ")");
-    if (name.size() > MaxMemberNameLength)
-        ToolFail(shown + " is longer than " + std::to_string(MaxMemberNameLength) +
-                 " characters; the program keeps only 13");
+    if (name.size() > MemberNameLength)
+        ToolFail(shown + " is longer than " + std::to_string(MemberNameLength) +
+                 " characters; the program keeps only " + std::to_string(MemberNameLength));
     for (char c : name) {
         if (c < '!' || c > '~')
             ToolFail(shown + " may hold only printable ASCII characters without blanks");

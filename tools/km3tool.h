@@ -4,8 +4,8 @@
 // A fault stops the verb that found it: ToolFail throws a ToolFailure, which
 // only main catches; it writes "km3tool: " and the text, and ends with status 1.
 
-#include "archive/hugefile.h"
 #include "catalog/datafiles.h"
+#include "catalog/directory.h"
 #include "catalog/ids.h"
 #include "catalog/limits.h"
 #include "catalog/wordcodes.h"
@@ -32,11 +32,9 @@ struct UsageFailure {
 // Limits of the stored formats
 constexpr size_t MaxTextLength = Limit::TextLength;   // the program cuts every text here
 constexpr size_t MaxWordLength = 255;        // a dictionary word has one length byte
-constexpr size_t MaxMemberNameLength = 13;   // the program keeps 13 characters of a name
 constexpr size_t MaxDataFileSize = 65535;    // the loader holds a size in 16 bits
 constexpr size_t MaxRecords = 65535;         // the record count is one 16-bit word
 constexpr int MaxWords = 16383;              // a word code holds the number in 14 bits
-constexpr int MaxMembers = 935;              // the program refuses a longer directory
 constexpr uint8_t Blank = 32;
 constexpr uint8_t GraveAccent = WordCoding::RunMark;   // a dictionary word holding it is a blank run
 
@@ -44,7 +42,7 @@ extern const char* const ToolVersion;
 
 // The data files the program loads at start-up are its DataFileNames 1 to 26
 // (catalog/datafiles.h); number 25 is the dictionary. Names are upper-cased with the
-// program's own UpperName (archive/hugefile.h).
+// program's own UpperName (catalog/directory.h).
 constexpr int LoadedDataFiles = DataFile::LastLoaded;
 constexpr std::string_view DictionaryMember = "PT3.BIG";
 constexpr std::string_view LogoMember = "KELMARN.BIG";

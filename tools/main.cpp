@@ -1,7 +1,7 @@
 // km3tool: the authoring tool of the catalogue's archive. This file only reads
 // the command line and hands it to a verb; the verbs live in km3toollib.
 
-#include "check.h"
+#include "tools/check/check.h"
 #include "export.h"
 #include "site.h"
 #include "generate.h"

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "archive/datapath.h"
+#include "catalog/directory.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
 
@@ -14,7 +15,6 @@ std::string DataPath;
 namespace {
 
 constexpr size_t BufferSize = 2048;
-constexpr int64_t DirectoryLimit = 32750; // the directory is one block of at most this much
 constexpr int16_t HighestHandle = 1000;
 
 FileHandle Archive = -1;
@@ -65,42 +65,17 @@ uint8_t NextDirectoryByte(DirectoryReader& in) {
     return in.Buffer[in.Pos++];
 }
 
-int32_t ReadPackedNumber(DirectoryReader& in) {
-    uint8_t length = NextDirectoryByte(in);
-    uint32_t value = 0;
-    for (int k = 0; k < length; ++k) {
-        uint8_t byte = NextDirectoryByte(in);
-        if (k < 4)
-            value |= static_cast<uint32_t>(byte) << (8 * k);
-    }
-    return static_cast<int32_t>(value);
-}
-
-std::string ReadPackedName(DirectoryReader& in) {
-    uint8_t length = NextDirectoryByte(in);
-    std::string name;
-    for (int k = 0; k < length; ++k) {
-        char c = static_cast<char>(NextDirectoryByte(in));
-        if (name.size() < 13)
-            name += c;
-    }
-    return name;
-}
-
 uint16_t SkipHeader() {
-    uint16_t length = 0;
-    bool endSeen = false;
+    HeaderScan scan;
     for (;;) {
         uint8_t byte = 0;
         long got = km3::ReadBlock(Archive, &byte, 1);
         if (got < 0)
             ReadFailed();
         if (got == 0)
-            EndsEarly("header", length);
-        ++length;
-        if (endSeen)
-            return length;
-        endSeen = byte == 0x1A;
+            EndsEarly("header", static_cast<uint16_t>(scan.Length));
+        if (EndsHeader(scan, byte))
+            return static_cast<uint16_t>(scan.Length);
     }
 }
 
@@ -119,14 +94,6 @@ void CheckHandle(std::string_view operation, int16_t handle) {
 }
 
 }  // namespace
-
-std::string UpperName(std::string_view name) {
-    std::string upper(name);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
 
 void HugeFileError(std::string_view text) { StopWithReport("*** Error: HugeFile: " + std::string(text)); }
 
@@ -156,7 +123,8 @@ void OpenBigFile(std::string_view baseName) {
 
     HeaderLength = SkipHeader();
     DirectoryReader in;
-    MemberCount = static_cast<uint16_t>(ReadPackedNumber(in));
+    auto nextByte = [&in] { return NextDirectoryByte(in); };
+    MemberCount = ReadMemberCount(nextByte);
 
     int64_t need = DirectoryEntryMemory * MemberCount;
     if (MemoryAvailable() < need) {
@@ -165,9 +133,9 @@ void OpenBigFile(std::string_view baseName) {
                    " are free (--memory=BYTES gives the program more)");
         HugeFileError("Insufficient memory to initialize " + ArchiveName + ".");
     }
-    if (need > DirectoryLimit) {
+    if (need > DirectoryMemoryLimit) {
         HoldDetail("km3: the archive " + ArchiveFile() + " has " + std::to_string(MemberCount) +
-                   " members; its directory holds at most " + std::to_string(DirectoryLimit / DirectoryEntryMemory));
+                   " members; its directory holds at most " + std::to_string(MemberLimit));
         HugeFileError("Too many files in " + ArchiveName + ".");
     }
     TakeMemory(need);
@@ -176,8 +144,8 @@ void OpenBigFile(std::string_view baseName) {
     Entries.assign(MemberCount, BigFileEntry{});
     std::vector<int32_t> sizes(MemberCount);
     for (uint16_t i = 0; i < MemberCount; ++i) {
-        Entries[i].Name = ReadPackedName(in);
-        sizes[i] = ReadPackedNumber(in);
+        Entries[i].Name = KeptName(ReadPackedName(nextByte));
+        sizes[i] = ReadPackedNumber(nextByte);
     }
     int64_t offset = HeaderLength + in.Consumed;
     for (uint16_t i = 0; i < MemberCount; ++i) {
@@ -192,16 +160,13 @@ void OpenBigFile(std::string_view baseName) {
 int16_t OpenFile(std::string_view name) {
     if (!ArchiveOpen)
         HugeFileError("OpenFile: Big file not open.");
-    std::string key = UpperName(name);
-    for (size_t i = Entries.size(); i > 0; --i) {
-        BigFileEntry& entry = Entries[i - 1];
-        if (entry.Name == key) {
-            entry.IsOpen = true;
-            entry.Position = entry.Start;
-            return static_cast<int16_t>(i);
-        }
-    }
-    return -1;
+    int entryNo = OpenedEntry(Entries, name);
+    if (entryNo == 0)
+        return -1;
+    BigFileEntry& entry = Entries[static_cast<size_t>(entryNo - 1)];
+    entry.IsOpen = true;
+    entry.Position = entry.Start;
+    return static_cast<int16_t>(entryNo);
 }
 
 int32_t SizeOfFile(int16_t handle) {

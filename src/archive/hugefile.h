@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/directory.h"   // UpperName, and the directory's layout and limits
+
 namespace km3 {
 
 // Records
@@ -19,9 +21,6 @@ struct BigFileEntry {
     int64_t Start = 0;        // archive offset of the member's first byte
     int64_t End = 0;          // one past the member's last byte
 };
-
-// What one directory entry is reckoned to take from the memory budget.
-constexpr int64_t DirectoryEntryMemory = 35;
 
 // Shared state
 extern std::string DataPath;  // archive prefix without ".DAT"; settled at start-up
@@ -41,8 +40,5 @@ void NoteMemberCutShort(int16_t handle);
 const std::vector<BigFileEntry>& Directory();
 // Forgets the archive (closing it), so that a test can open another one.
 void ResetHugeFile();
-
-// Upper-cases a to z only, as the directory look-up does.
-std::string UpperName(std::string_view name);
 
 }

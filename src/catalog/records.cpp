@@ -14,6 +14,15 @@ FileRecords RecordsOf(uint8_t fileNo, std::span<const std::string> records) {
     return file;
 }
 
+int FirstRecordHolding(const FileRecords& file, std::string_view key) {
+    if (key.empty())
+        return 0;
+    for (int r = 1; r <= file.Count; ++r)
+        if (file.Text(r).find(key) != std::string::npos)
+            return r;
+    return 0;
+}
+
 int DecimalValue(std::string_view text) {
     size_t pos = text.find_first_not_of(' ');
     if (pos == std::string_view::npos)

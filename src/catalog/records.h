@@ -22,6 +22,9 @@ struct FileRecords {
 // Operations
 // records[0] is record 1; the span must outlive the result.
 FileRecords RecordsOf(uint8_t fileNo, std::span<const std::string> records);
+// The first record, from 1 on, whose text holds key anywhere; 0 when none does, and
+// for an empty key.
+int FirstRecordHolding(const FileRecords& file, std::string_view key);
 // The number a record holds, as the program reads its numbers: leading blanks
 // skipped, an optional sign, 0 unless the rest is a whole number up to 32767.
 int DecimalValue(std::string_view text);

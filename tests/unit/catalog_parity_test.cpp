@@ -20,7 +20,7 @@
 #include "catalog/related.h"
 #include "catalog/specs.h"
 #include "catalog/table.h"
-#include "check.h"
+#include "tools/check/check.h"
 #include "devices/devicelist.h"
 #include "devices/devicetable.h"
 #include "devices/family.h"

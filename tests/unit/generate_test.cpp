@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "archive/hugefile.h"
-#include "check.h"
+#include "tools/check/check.h"
 #include "generate.h"
 #include "km3tool.h"
 #include "testsupport.h"

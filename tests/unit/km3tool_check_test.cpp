@@ -1,7 +1,7 @@
 // km3tool check: every fault on a small catalogue that holds just that fault.
 
 #include "archivefile.h"
-#include "check.h"
+#include "tools/check/check.h"
 #include "km3tool.h"
 #include "logocodec.h"
 #include "verbs.h"
