@@ -55,28 +55,27 @@ constexpr size_t RunBlanks(std::string_view word) {
 // string per code made a literature page take 5 ms.
 template <typename CodeAt, typename WordOf>
 std::string ExpandWordCodes(size_t codeCount, CodeAt codeAt, WordOf wordOf) {
-    constexpr size_t MaxText = Limit::TextLength;
     static constexpr char Endings[] = {' ', '.', ',', 0};
-    char text[MaxText];
+    char text[Limit::TextLength];
     size_t length = 0;
     // Once 255 characters stand, nothing more can be kept.
-    for (size_t i = 0; i < codeCount && length < MaxText; ++i) {
+    for (size_t i = 0; i < codeCount && length < Limit::TextLength; ++i) {
         uint16_t code = codeAt(i);
         if (uint16_t wordNo = WordNoOf(code); wordNo != 0) {
             std::string_view word = wordOf(wordNo);
             size_t count = 0;
             if (IsBlankRun(word)) {
-                count = std::min(RunBlanks(word), MaxText - length);
+                count = std::min(RunBlanks(word), Limit::TextLength - length);
                 std::memset(text + length, ' ', count);
             } else if (!word.empty()) {   // an empty view may point nowhere
-                count = std::min(word.size(), MaxText - length);
+                count = std::min(word.size(), Limit::TextLength - length);
                 std::memcpy(text + length, word.data(), count);
             }
             length += count;
         }
         // Without a branch, since which codes carry an ending follows no pattern; the
         // place after the text may take a byte that is never kept.
-        if (length < MaxText) {
+        if (length < Limit::TextLength) {
             unsigned ending = code >> WordCoding::EndingShift;
             text[length] = Endings[ending];
             length += ending != WordCoding::NoEnding;

@@ -3,7 +3,10 @@
 // those the checker reads, and what the screens make of them (every document's
 // page, the pages the fixed menus open, the related pages, the column groups of
 // every category, every device's run and specifications, the logo) is what the
-// catalogue's rules give over the checker's records.
+// catalogue's rules give over the checker's records. So are the entries and marks
+// the screens read (family entries and menus, literature entries, category lists,
+// footnote letters), and the family documents the site and the export give a
+// device or a family entry are those its family menu opens.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,9 @@
 #include "archive/hugefile.h"
 #include "archivefile.h"
 #include "catalog/documents.h"
+#include "catalog/family.h"
+#include "catalog/literature.h"
+#include "catalog/marks.h"
 #include "catalog/memory.h"
 #include "catalog/menutable.h"
 #include "catalog/related.h"
@@ -24,6 +30,7 @@
 #include "devices/devicelist.h"
 #include "devices/devicetable.h"
 #include "devices/family.h"
+#include "devices/footnotes.h"
 #include "generate.h"
 #include "km3tool.h"
 #include "logo/logo.h"
@@ -33,8 +40,12 @@
 #include "screen/savestack.h"
 #include "testsupport.h"
 #include "texts/texts.h"
+#include "tools/catalogmodel.h"
 #include "verbs.h"
 #include "viewer/documents.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace km3 {
 namespace {
@@ -303,6 +314,171 @@ TEST(CatalogParity, ProgramAndCheckerReadTheSameCatalogue) {
         ExpectSameLogo(archive);
         ExpectSameMemory(archive, dir);
     }
+}
+
+// ---------------------------------------------------------------- entries and marks
+
+// The names a device page or the family list may look up: every device's, every
+// family entry's.
+std::set<std::string> NamesOf(const Files& files) {
+    TableLayout table = LayOutTable(Table(files).empty() ? "" : Table(files)[0]);
+    std::set<std::string> names;
+    for (int category = 1; category <= CategoryCount; ++category)
+        for (const std::string& row : CategoryRows(files, category))
+            names.insert(GetField(table.ColumnStart, row, 1));
+    for (const std::string& name : FamilyList(RecordsOf(DataFile::Devices, files[DataFile::Devices])))
+        names.insert(name);
+    return names;
+}
+
+// The family documents the items of menu 9 open, as ShowFamilyDocument finds them.
+std::vector<size_t> ShownFamilyDocuments() {
+    const MenuRec& menu = Menu(MenuId::FamilyChoice);
+    std::vector<size_t> documents;
+    for (int item = 1; item <= ItemCount(menu); ++item)
+        for (size_t d = 0; d < FamilyDocuments.size(); ++d)
+            if (Message(FamilyDocuments[d].MsgNo) == menu.Items[static_cast<size_t>(item)]) {
+                documents.push_back(d);
+                break;
+            }
+    return documents;
+}
+
+void ExpectSameFamilies(const Files& files, const Catalogue& catalogue) {
+    FileRecords devices = RecordsOf(DataFile::Devices, files[DataFile::Devices]);
+    FileRecords messages = RecordsOf(DataFile::Messages, files[DataFile::Messages]);
+    ClearMenu(Menu(MenuId::Families));
+    BuildFamilyList();
+    std::vector<std::string> list = FamilyList(devices);
+    ASSERT_EQ(ItemCount(Menu(MenuId::Families)), static_cast<int>(list.size()));
+    ASSERT_EQ(catalogue.FamilyEntries.size(), list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(Menu(MenuId::Families).Items[i + 1], list[i].substr(0, Limit::MenuTextLength));
+        EXPECT_EQ(catalogue.FamilyEntries[i].Text, list[i]);
+        BuildFamilyMenu(list[i]);
+        EXPECT_EQ(catalogue.FamilyEntries[i].Documents, ShownFamilyDocuments()) << list[i];
+    }
+    for (const std::string& name : NamesOf(files)) {
+        SCOPED_TRACE("name " + name);
+        EXPECT_EQ(FindFamilyEntry(name), FindFamilyEntry(devices, name));
+        BuildFamilyMenu(name);
+        FamilyMenuItems items = FamilyMenuOf(devices, messages, name);
+        EXPECT_EQ(HasFamilyMenu, items.HasMenu);
+        ASSERT_EQ(ItemCount(Menu(MenuId::FamilyChoice)), static_cast<int>(items.Messages.size()));
+        for (size_t k = 0; k < items.Messages.size(); ++k)
+            EXPECT_EQ(Menu(MenuId::FamilyChoice).Items[k + 1],
+                      messages.Text(items.Messages[k]).substr(0, Limit::MenuTextLength));
+        if (const CatalogDevice* device = DeviceNamed(catalogue, name)) {
+            EXPECT_EQ(device->HasFamilyMenu, HasFamilyMenu);
+            EXPECT_EQ(device->Families, ShownFamilyDocuments());
+        }
+    }
+}
+
+void ExpectSameLiterature(const Files& files) {
+    FileRecords xref = RecordsOf(DataFile::LiteratureXref, files[DataFile::LiteratureXref]);
+    FileRecords list = RecordsOf(DataFile::LiteratureList, files[DataFile::LiteratureList]);
+    for (const std::string& name : NamesOf(files)) {
+        SCOPED_TRACE("name " + name);
+        std::optional<std::string> entry = FindEntry(xref, name);
+        EXPECT_EQ(FindEntry(name, DataFile::LiteratureXref), entry);
+        if (!entry)
+            continue;
+        std::vector<std::string> items = LiteratureItems(*entry);
+        std::vector<std::string> titles = FindEntries(list, items);
+        for (size_t k = 0; k < items.size(); ++k)
+            EXPECT_EQ(FindEntry(items[k], DataFile::LiteratureList).value_or(""), titles[k]) << items[k];
+    }
+}
+
+// Every category's list as SelectCategory holds it, and the footnote letter the
+// screens draw for every value of its rows.
+void ExpectSameMarks(const Files& files) {
+    FileRecords table = RecordsOf(DataFile::DeviceTable, Table(files));
+    TableLayout layout = LayOutTable(table.Text(HeadingRow1));
+    for (int category = 1; category <= CategoryCount; ++category) {
+        SCOPED_TRACE("category " + std::to_string(category));
+        std::vector<CategoryRow> rows = SelectCategoryRows(table, category);
+        SelectCategory(DataFile::DeviceTable, CategoryMark(category));
+        ASSERT_EQ(RowCount, rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(DeviceRow(i + 3), rows[i].Row);
+            for (int k = 1; k <= ColumnCount(layout.ColumnStart); ++k) {
+                std::string value = GetField(layout.ColumnStart, rows[i].Row, k);
+                ClearFootnoteMarkers();
+                DrawMarker(value, 1, 1);
+                char letter = FootnoteLetterOf(value);
+                EXPECT_EQ(FootnoteMarkers, letter ? std::vector<char>{letter} : std::vector<char>{}) << value;
+            }
+        }
+    }
+    ClearFootnoteMarkers();
+}
+
+// The sample with family entries that the site and the export once read otherwise
+// than the program: an element of one digit and its comma ("7,") names no message,
+// though message 7 has a family document's title; the 13 items of a menu are counted
+// among all the messages its elements name, not among the family documents alone.
+std::string FamilyVariant() {
+    std::string dir = test::TempDir("parity-family-sources");
+    std::filesystem::copy(std::string(KM3_SOURCE_DIR) + "/catalog", dir,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    auto lines = [](const std::string& path) {
+        std::ifstream in(path);
+        std::vector<std::string> read;
+        for (std::string line; std::getline(in, line);)
+            read.push_back(line);
+        return read;
+    };
+    auto write = [](const std::string& path, const std::vector<std::string>& text) {
+        std::ofstream out(path, std::ios::trunc);
+        for (const std::string& line : text)
+            out << line << "\n";
+    };
+    std::vector<std::string> messages = lines(dir + "/Messages.Pro.txt");
+    messages.at(7 - 1) = messages.at(Msg::FamilyMivo - 1);
+    write(dir + "/Messages.Pro.txt", messages);
+    std::vector<std::string> devices = lines(dir + "/Devices.Pro.txt");
+    devices.at(0) = "All Product Family Tables~01,02,03,04,05,06,08,09,10,11,12,13,14,50";
+    devices.at(1) = devices.at(1).substr(0, devices.at(1).find('~')) + "~7,51,7,";
+    write(dir + "/Devices.Pro.txt", devices);
+    return BuiltFrom("family", dir);
+}
+
+TEST(CatalogParity, ProgramAndSharedRulesReadEntriesAndMarksAlike) {
+    std::vector<std::pair<std::string, std::string>> catalogues = Catalogues();
+    catalogues.emplace_back("family", FamilyVariant());
+    for (const auto& [name, dir] : catalogues) {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> archive = test::ReadFileBytes(dir + "/KM3.DAT");
+        Files files = CheckedRecords(archive, "KM3.DAT");
+        test::StartMachine(Memory, "", dir);
+        ASSERT_EQ(test::StopStatusOf([] {
+                      OpenBigFile("KM3");
+                      LoadDataFiles();
+                  }),
+                  -1);
+        ExpectSameFamilies(files, ReadCatalogue(dir + "/KM3.DAT"));
+        ExpectSameLiterature(files);
+        ExpectSameMarks(files);
+    }
+}
+
+// What changed for the site and the export: the variant's family documents as its
+// family menus open them.
+TEST(CatalogParity, FamilyElementsReadAsTheProgramReadsThem) {
+    Catalogue catalogue = ReadCatalogue(FamilyVariant() + "/KM3.DAT");
+    ASSERT_GE(catalogue.FamilyEntries.size(), 2u);
+    const size_t Brel = 0, Mivo = 1;
+    static_assert(FamilyDocuments[Brel].MsgNo == Msg::FamilyBrel && FamilyDocuments[Mivo].MsgNo == Msg::FamilyMivo);
+    // Thirteen messages fill the menu before message 50 (Brel) is reached.
+    EXPECT_EQ(catalogue.FamilyEntries[0].Documents, std::vector<size_t>{});
+    // "7," names no message, though message 7 reads as Mivo's title; "51" is Mivo's.
+    EXPECT_EQ(catalogue.FamilyEntries[1].Documents, std::vector<size_t>{Mivo});
+    const CatalogDevice* device = DeviceNamed(catalogue, "KM21E16");
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(device->HasFamilyMenu);
+    EXPECT_EQ(device->Families, std::vector<size_t>{Mivo});
 }
 
 }  // namespace

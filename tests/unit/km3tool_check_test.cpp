@@ -80,8 +80,8 @@ const std::string BaseTable = TableWith({KA10, KB20a, KB20b, KZ90});
 
 Sources BaseSources() {
     Sources sources;
-    for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo)
-        if (fileNo != DictionaryFile)
+    for (int fileNo = 1; fileNo <= DataFile::LastLoaded; ++fileNo)
+        if (fileNo != DataFile::Dictionary)
             sources[UpperName(DataFileNames[fileNo])] = Lines({"Heading", "Row", "{19}"});
     sources["MESSAGES.PRO"] = Numbered("Message", 67);
     sources["KMDAT3.PRO"] = BaseTable;
@@ -104,7 +104,7 @@ const std::vector<uint8_t>& BaseLogo() {
         LogoPicture picture(LogoPixelCount, 0);
         for (size_t row = 10; row < 20; ++row)
             for (size_t col = 100; col < 540; ++col)
-                picture[row * LogoWidth + col] = 1;
+                picture[row * LogoFormat::Width + col] = 1;
         return CompressLogo(picture);
     }();
     return member;

@@ -258,7 +258,8 @@ void CheckLiterature(Checker& c, const Device& device, std::set<int>& checked) {
         if (width > static_cast<size_t>(Limit::PageWidth))
             ReportOnce(c, DataFile::LiteratureList, found,
                        "the literature line of " + Shown(item) + " takes " + std::to_string(width) +
-                           " visible characters; a page line shows at most " + std::to_string(Limit::PageWidth));
+                           " visible characters; a page line shows at most " +
+                           std::to_string(Limit::PageWidth));
     }
 }
 

@@ -40,14 +40,17 @@ void CheckFamilies(Checker& c, std::set<int>& seenMessages) {
         else if (name.size() > Limit::MenuTextWidth)
             Report(c, DataFile::Devices, m,
                    "family name of " + std::to_string(name.size()) +
-                       " characters; a menu box fits the screen only for " + std::to_string(Limit::MenuTextWidth));
+                       " characters; a menu box fits the screen only for " +
+                       std::to_string(Limit::MenuTextWidth));
         std::vector<std::string> elements = FamilyElements(record);
         // An empty list still gives the device its family item, which opens an empty
         // menu: it is reported as one empty element.
         if (elements.empty())
             elements.emplace_back();
         for (const std::string& element : elements) {
-            std::string whole = element.substr(0, element.ends_with(',') ? element.size() - 1 : element.size());
+            std::string_view whole = element;
+            if (whole.ends_with(','))
+                whole.remove_suffix(1);
             if (whole.size() > 2)
                 Report(c, DataFile::Devices, m,
                        "list element " + Quoted(whole) + ": only its first two characters count");
@@ -67,8 +70,8 @@ void CheckFamilies(Checker& c, std::set<int>& seenMessages) {
             const std::string& text = Text(c, messageNo, DataFile::Messages);
             if (text.empty() || FamilyDocumentTitled(messages, text) < 0)
                 Report(c, DataFile::Devices, m,
-                       "list element " + Shown(counted) + " names message " + std::to_string(messageNo) + " (" +
-                           Quoted(text) + "), which is no family document");
+                       "list element " + Shown(counted) + " names message " + std::to_string(messageNo) +
+                           " (" + Quoted(text) + "), which is no family document");
             else
                 CheckMenuText(c, messageNo, "an item of the family menu", seenMessages);
         }

@@ -31,13 +31,14 @@ void CheckLogoCodes(Checker& c, std::span<const uint8_t> member) {
                           std::to_string(member.size() - LogoFormat::HeadSize) + ": the picture is cut");
         return;
     }
-    if (decoding.Pixels / 8 > RawLogoSize)
-        c.Lines.push_back(name + ": its codes draw " + Counted(decoding.Pixels / 8 - RawLogoSize, "byte") +
+    if (decoding.Pixels / 8 > LogoFormat::PictureBytes)
+        c.Lines.push_back(name + ": its codes draw " +
+                          Counted(decoding.Pixels / 8 - LogoFormat::PictureBytes, "byte") +
                           " past the picture's last row");
     bool stoppedByRun = decoding.End == LogoEnd::RunStop;
     if (stoppedByRun && decoding.CodeBytes < codeBytes)
         c.Lines.push_back(name + ": a run ends the decoding in row " +
-                          std::to_string(decoding.Pixels / LogoWidth + 1) + " and leaves " +
+                          std::to_string(decoding.Pixels / LogoFormat::Width + 1) + " and leaves " +
                           Counted(codeBytes - decoding.CodeBytes, "code byte") + " unread");
     else if (!stoppedByRun && decoding.Pos < member.size())
         c.Lines.push_back(name + ": its head counts " + Counted(codeBytes, "code byte") + " and leaves " +
