@@ -30,7 +30,7 @@ constexpr int64_t SavedScreenCopy = 4000;    // ... and its copy of the text scr
 // Records
 // The sizes the program's loader meets in a catalogue, for a colour display.
 struct LoadedSizes {
-    int64_t DirectoryBytes = 0;   // DirectoryEntryMemory (archive/hugefile.h) per member
+    int64_t DirectoryBytes = 0;   // DirectoryEntryMemory (catalog/directory.h) per member
     int64_t LogoBytes = 0;        // KELMARN.BIG, read only on a colour display
     std::array<int64_t, DataFile::LastLoaded + 1> FileBytes{};   // data file f, f = 1 to 26
     // Word 0 of data file f (its records); for the dictionary, its word count.
