@@ -1,11 +1,11 @@
 #include "check.h"
 
-#include "archivefile.h"
+#include "tools/archive/archivefile.h"
 #include "km3tool.h"
-#include "logocodec.h"
+#include "tools/archive/logocodec.h"
 #include "platform/cp437.h"
-#include "sourcetext.h"
-#include "wordcoder.h"
+#include "tools/archive/sourcetext.h"
+#include "tools/archive/wordcoder.h"
 
 #include "catalog/documents.h"
 #include "catalog/logocodes.h"

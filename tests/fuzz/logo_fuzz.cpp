@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "fuzzsupport.h"
-#include "km3tool.h"
+#include "tools/km3tool.h"
 #include "logo/logo.h"
-#include "logocodec.h"
+#include "tools/archive/logocodec.h"
 #include "platform/machine.h"
 
 namespace {

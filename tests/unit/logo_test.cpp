@@ -13,13 +13,13 @@
 
 #include "archive/hugefile.h"
 #include "logo/logo.h"
-#include "km3tool.h"
-#include "logocodec.h"
+#include "tools/km3tool.h"
+#include "tools/archive/logocodec.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/settings.h"
 #include "testsupport.h"
-#include "verbs.h"
+#include "tools/archive/verbs.h"
 
 namespace km3 {
 namespace {

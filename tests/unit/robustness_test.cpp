@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "archive/hugefile.h"
-#include "archivefile.h"
+#include "tools/archive/archivefile.h"
 #include "logo/logo.h"
 #include "platform/machine.h"
 #include "menus/menus.h"
@@ -17,7 +17,7 @@
 #include "shell/startup.h"
 #include "testsupport.h"
 #include "texts/texts.h"
-#include "verbs.h"
+#include "tools/archive/verbs.h"
 
 namespace km3 {
 namespace {

@@ -1,4 +1,4 @@
-#include "archivefile.h"
+#include "tools/archive/archivefile.h"
 
 #include "km3tool.h"
 #include "platform/cp437.h"

@@ -1,10 +1,10 @@
-#include "verbs.h"
+#include "tools/archive/verbs.h"
 
-#include "km3tool.h"
+#include "tools/km3tool.h"
 #include "platform/cp437.h"
 #include "platform/outfile.h"
-#include "sourcetext.h"
-#include "wordcoder.h"
+#include "tools/archive/sourcetext.h"
+#include "tools/archive/wordcoder.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
-#include "logocodec.h"
+#include "tools/archive/logocodec.h"
 
-#include "km3tool.h"
+#include "tools/km3tool.h"
 #include "platform/graphics.h"
 
 #include <png.h>

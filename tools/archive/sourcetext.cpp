@@ -1,6 +1,6 @@
-#include "sourcetext.h"
+#include "tools/archive/sourcetext.h"
 
-#include "km3tool.h"
+#include "tools/km3tool.h"
 #include "platform/cp437.h"
 
 #include <cstdio>

@@ -3,8 +3,8 @@
 // extract, decode and show the logo of an archive. Results go to out, warnings
 // ("km3tool: ...: warning: ...") to err; a fault fails with a ToolFailure.
 
-#include "archivefile.h"
-#include "logocodec.h"
+#include "tools/archive/archivefile.h"
+#include "tools/archive/logocodec.h"
 
 #include <optional>
 #include <ostream>

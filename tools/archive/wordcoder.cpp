@@ -1,6 +1,6 @@
-#include "wordcoder.h"
+#include "tools/archive/wordcoder.h"
 
-#include "km3tool.h"
+#include "tools/km3tool.h"
 
 #include "catalog/wordcodes.h"
 

@@ -14,16 +14,16 @@
 // (". . ."), which the encoder stores as one code per character, so that a line
 // of a page can carry as many codes as it has characters.
 
-#include "generate.h"
+#include "tools/generate/generate.h"
 
 #include "catalog/documents.h"
 #include "catalog/menutable.h"
 #include "catalog/pagetext.h"
 #include "catalog/specs.h"
-#include "km3tool.h"
-#include "sourcetext.h"
-#include "verbs.h"
-#include "wordcoder.h"
+#include "tools/km3tool.h"
+#include "tools/archive/sourcetext.h"
+#include "tools/archive/verbs.h"
+#include "tools/archive/wordcoder.h"
 
 #include <unistd.h>
 

@@ -7,7 +7,7 @@
 // menus have 13 items. The same seed always gives the same sources, byte for byte.
 // A plan that does not come out as designed fails with a ToolFailure.
 
-#include "logocodec.h"
+#include "tools/archive/logocodec.h"
 
 #include <cstdint>
 #include <string>

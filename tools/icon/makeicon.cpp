@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "logocodec.h"
+#include "tools/archive/logocodec.h"
 #include "platform/graphics.h"
 #include "platform/window/shots.h"
 

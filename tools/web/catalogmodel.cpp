@@ -1,4 +1,4 @@
-#include "catalogmodel.h"
+#include "tools/web/catalogmodel.h"
 
 #include "km3tool.h"
 

@@ -1,7 +1,7 @@
-#include "export.h"
+#include "tools/web/export.h"
 
-#include "catalogmodel.h"
-#include "km3tool.h"
+#include "tools/web/catalogmodel.h"
+#include "tools/km3tool.h"
 
 #include "catalog/search.h"
 #include "platform/cp437.h"

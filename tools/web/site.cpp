@@ -1,8 +1,8 @@
-#include "site.h"
+#include "tools/web/site.h"
 
-#include "catalogmodel.h"
-#include "km3tool.h"
-#include "logocodec.h"
+#include "tools/web/catalogmodel.h"
+#include "tools/km3tool.h"
+#include "tools/archive/logocodec.h"
 
 #include "catalog/logocodes.h"
 #include "catalog/schemes.h"
