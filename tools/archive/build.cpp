@@ -1,13 +1,15 @@
+// The build verb: the sources of a folder word-coded into an archive.
+
 #include "tools/archive/verbs.h"
 
-#include "tools/km3tool.h"
 #include "platform/cp437.h"
 #include "platform/outfile.h"
 #include "tools/archive/sourcetext.h"
+#include "tools/archive/verbsupport.h"
 #include "tools/archive/wordcoder.h"
+#include "tools/km3tool.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -18,14 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Warn(std::ostream& err, std::string_view text) {
-    err << "km3tool: " << text << "\n";
-}
-
-bool EndsWith(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 // Data files first, by their number, then the logo, then the rest by name.
 bool ComesBefore(const std::string& a, const std::string& b) {
     auto rank = [](const std::string& name) {
@@ -35,16 +29,6 @@ bool ComesBefore(const std::string& a, const std::string& b) {
     int rankA = rank(a);
     int rankB = rank(b);
     return rankA != rankB ? rankA < rankB : a < b;
-}
-
-std::string Padded(std::string text, size_t width) {
-    if (text.size() < width)
-        text.append(width - text.size(), ' ');
-    return text;
-}
-
-std::string PaddedLeft(const std::string& text, size_t width) {
-    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
 std::string Percent(size_t part, size_t whole) {
@@ -72,10 +56,6 @@ void ClaimName(std::map<std::string, std::string>& claimed, const std::string& n
     auto [at, added] = claimed.emplace(name, from);
     if (!added)
         ToolFail(from + ": member " + name + " comes from " + at->second + " already");
-}
-
-std::span<const uint8_t> Bytes(const std::vector<uint8_t>& data) {
-    return {data.data(), data.size()};
 }
 
 }   // namespace
@@ -232,100 +212,6 @@ void BuildCatalog(const std::string& srcDir, const std::string& outPath, std::os
 
     WriteWholeFile(outPath, Bytes(archive));
     out << QuotedPath(outPath) << ": " << members.size() << " members, " << archive.size() << " bytes\n";
-}
-
-void ListArchive(const std::string& archivePath, std::ostream& out) {
-    std::vector<uint8_t> archive = ReadWholeFile(archivePath);
-    ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), QuotedPath(archivePath));
-    out << QuotedPath(archivePath) << ": " << directory.Entries.size() << " members; header " << directory.HeaderSize
-        << " bytes, directory " << directory.DirectorySize << " bytes, " << archive.size()
-        << " bytes in all\n";
-    out << "  No.  Name              Size    Offset\n";
-    for (size_t i = 0; i < directory.Entries.size(); ++i) {
-        const ArchiveEntry& entry = directory.Entries[i];
-        out << PaddedLeft(std::to_string(i + 1), 5) << "  " << Padded(FormatSourceLine(entry.Name), 13)
-            << PaddedLeft(std::to_string(entry.Size), 9) << PaddedLeft(std::to_string(entry.Start), 10)
-            << "\n";
-    }
-}
-
-void ExtractArchive(const std::string& archivePath, const std::string& dir, std::ostream& out,
-                    std::ostream& err) {
-    std::vector<uint8_t> archive = ReadWholeFile(archivePath);
-    ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), QuotedPath(archivePath));
-    CreateDirectory(dir);
-    std::map<std::string, size_t> written;
-    for (size_t i = 0; i < directory.Entries.size(); ++i) {
-        const ArchiveEntry& entry = directory.Entries[i];
-        std::string which =
-            QuotedPath(archivePath) + ": member " + std::to_string(i + 1) + " (" + QuotedBytes(entry.Name) + ")";
-        if (entry.Name.empty() || entry.Name == "." || entry.Name == ".." ||
-            entry.Name.find_first_of(std::string("/\0", 2)) != std::string::npos) {
-            Warn(err, which + ": warning: passed over: its name cannot be a file name");
-            continue;
-        }
-        auto [at, added] = written.emplace(entry.Name, i + 1);
-        if (!added)
-            Warn(err,
-                 which + ": warning: replaces member " + std::to_string(at->second) + " of the same name");
-        WriteWholeFile((fs::path(dir) / entry.Name).string(), MemberData(Bytes(archive), entry),
-                       QuotedPath(dir) + "/" + QuotedBytes(entry.Name));
-    }
-    out << QuotedPath(dir) << ": " << written.size() << " files written\n";
-}
-
-std::vector<std::string> DecodeMemberRecords(std::span<const uint8_t> archive, std::string_view archiveName,
-                                             std::string_view memberName) {
-    std::string archiveText(archiveName);
-    ArchiveDirectory directory = ReadArchiveDirectory(archive, archiveName);
-    int memberNo = FindMember(directory, memberName);
-    if (memberNo == 0)
-        ToolFail(archiveText + ": no member " + QuotedUtf8(UpperName(memberName)));
-    const ArchiveEntry& entry = directory.Entries[static_cast<size_t>(memberNo - 1)];
-    std::string name = UpperName(entry.Name);
-    if (name == DictionaryMember)
-        ToolFail(archiveText + ": " + name + " is the dictionary, not a data file");
-    if (name == LogoMember)
-        ToolFail(archiveText + ": " + name + " is the logo, not a data file; km3tool logo shows it");
-    int dictionaryNo = FindMember(directory, DictionaryMember);
-    if (dictionaryNo == 0)
-        ToolFail(archiveText + ": no dictionary " + std::string(DictionaryMember) + " to decode with");
-    std::vector<std::string> words =
-        UnpackDictionary(MemberData(archive, directory.Entries[static_cast<size_t>(dictionaryNo - 1)]),
-                         archiveText + ": " + std::string(DictionaryMember));
-    std::string label = archiveText + ": " + QuotedBytes(entry.Name);
-    std::vector<RecordCodes> records = UnpackDataFile(MemberData(archive, entry), label);
-    std::vector<std::string> texts;
-    for (size_t r = 0; r < records.size(); ++r)
-        texts.push_back(ExpandCodes(records[r], words, label, static_cast<int>(r) + 1));
-    return texts;
-}
-
-void DecodeMember(const std::string& archivePath, std::string_view memberName, std::ostream& out) {
-    std::vector<uint8_t> archive = ReadWholeFile(archivePath);
-    for (const auto& text : DecodeMemberRecords(Bytes(archive), QuotedPath(archivePath), memberName))
-        out << FormatSourceLine(text) << "\n";
-}
-
-void ExtractLogo(const std::string& archivePath, const std::string& picturePath, std::ostream& out,
-                 std::ostream& err) {
-    std::string shown = QuotedPath(archivePath);
-    std::vector<uint8_t> archive = ReadWholeFile(archivePath);
-    ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), shown);
-    int memberNo = FindMember(directory, LogoMember);
-    if (memberNo == 0)
-        ToolFail(shown + ": no member " + std::string(LogoMember));
-    auto member = MemberData(Bytes(archive), directory.Entries[static_cast<size_t>(memberNo - 1)]);
-    if (member.size() >= 4 && (member[2] != 0x04 || member[3] != 0xCB))
-        Warn(err, shown + ": warning: the logo's signature is not 04h CBh; the program leaves the "
-                                "screen dark");
-    LogoPicture picture = DecodeLogo(member);
-    std::string lowerPath = picturePath;
-    std::transform(lowerPath.begin(), lowerPath.end(), lowerPath.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    WriteWholeFile(picturePath, Bytes(EndsWith(lowerPath, ".pbm") ? WritePbm(picture) : WritePng(picture)));
-    out << QuotedPath(picturePath) << ": " << LogoWidth << " x " << LogoHeight << " pixels from " << member.size()
-        << " bytes of " << LogoMember << "\n";
 }
 
 }   // namespace km3

@@ -1,7 +1,8 @@
 #pragma once
-// The verbs of km3tool: build an archive from a source directory, and list,
-// extract, decode and show the logo of an archive. Results go to out, warnings
-// ("km3tool: ...: warning: ...") to err; a fault fails with a ToolFailure.
+// The archive verbs of km3tool: build an archive from a source directory, and list,
+// extract, decode and show the logo of an archive, each in a file of its own here
+// (build.cpp, list.cpp, ...). Results go to out, warnings ("km3tool: ...: warning:
+// ...") to err; a fault fails with a ToolFailure.
 
 #include "tools/archive/archivefile.h"
 #include "tools/archive/logocodec.h"
