@@ -1,7 +1,9 @@
 #pragma once
 // The export verb: the catalogue of an archive as data. CSV (RFC 4180, UTF-8):
 // the device table, one row per device; JSON: the whole catalogue, in the form
-// doc/export-schema.json describes ("format": 1).
+// doc/export-schema.json describes ("format": 1). An archive the checker cannot
+// read fails with a ToolFailure, a wrong command line with a UsageFailure; a file
+// is written whole or not at all.
 
 #include <string>
 #include <vector>

@@ -5,7 +5,8 @@
 // specifications, literature, related solutions and families, and the searches,
 // whose index is a script so that they work from the file system too. The site is
 // written into a folder beside OUTDIR and renamed to it at the end, so a failure
-// leaves nothing half written.
+// leaves nothing half written. A fault fails with a ToolFailure, a wrong command
+// line with a UsageFailure. The parts of the site are described in sitepages.h.
 
 #include <string>
 #include <vector>
