@@ -14,10 +14,10 @@
 
 #include "archive/hugefile.h"
 #include "fuzzsupport.h"
-#include "tools/km3tool.h"
 #include "testsupport.h"
 #include "texts/texts.h"
 #include "tools/archive/wordcoder.h"
+#include "tools/km3tool.h"
 
 namespace km3 {
 namespace {

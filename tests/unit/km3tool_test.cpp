@@ -1,11 +1,11 @@
 // km3tool: source lines, word coding, the archive, the logo codec and the build.
 
 #include "tools/archive/archivefile.h"
-#include "tools/km3tool.h"
 #include "tools/archive/logocodec.h"
 #include "tools/archive/sourcetext.h"
 #include "tools/archive/verbs.h"
 #include "tools/archive/wordcoder.h"
+#include "tools/km3tool.h"
 
 #include "texts/texts.h"
 

@@ -13,13 +13,13 @@
 
 #include "archive/hugefile.h"
 #include "logo/logo.h"
-#include "tools/km3tool.h"
-#include "tools/archive/logocodec.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/settings.h"
 #include "testsupport.h"
+#include "tools/archive/logocodec.h"
 #include "tools/archive/verbs.h"
+#include "tools/km3tool.h"
 
 namespace km3 {
 namespace {

@@ -8,15 +8,15 @@
 #include <sstream>
 
 #include "archive/hugefile.h"
-#include "tools/archive/archivefile.h"
 #include "logo/logo.h"
-#include "platform/machine.h"
 #include "menus/menus.h"
+#include "platform/machine.h"
 #include "screen/crtstate.h"
 #include "screen/savestack.h"
 #include "shell/startup.h"
 #include "testsupport.h"
 #include "texts/texts.h"
+#include "tools/archive/archivefile.h"
 #include "tools/archive/verbs.h"
 
 namespace km3 {

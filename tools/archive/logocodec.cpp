@@ -1,7 +1,7 @@
 #include "tools/archive/logocodec.h"
 
-#include "tools/km3tool.h"
 #include "platform/graphics.h"
+#include "tools/km3tool.h"
 
 #include <png.h>
 

@@ -1,7 +1,7 @@
 #include "tools/archive/sourcetext.h"
 
-#include "tools/km3tool.h"
 #include "platform/cp437.h"
+#include "tools/km3tool.h"
 
 #include <cstdio>
 

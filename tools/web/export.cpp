@@ -1,7 +1,7 @@
 #include "tools/web/export.h"
 
-#include "tools/web/catalogmodel.h"
 #include "tools/km3tool.h"
+#include "tools/web/catalogmodel.h"
 
 #include "catalog/search.h"
 #include "platform/cp437.h"
