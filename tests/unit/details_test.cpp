@@ -41,9 +41,9 @@ TEST(FamilyMenu, BuildsItemsFromTheEntrysList) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        BuildFamilyMenu(c.name);
+        bool family = BuildFamilyMenu(c.name);
         const MenuRec& menu = Menu(MenuId::FamilyChoice);
-        EXPECT_EQ(HasFamilyMenu, c.family);
+        EXPECT_EQ(family, c.family);
         EXPECT_EQ(menu.Title, c.name);
         ASSERT_EQ(ItemCount(menu), static_cast<int>(c.items.size()));
         for (size_t i = 0; i < c.items.size(); ++i)
@@ -82,11 +82,11 @@ TEST(Specifications, PrintsLabelsInFiftyOneColumns) {
     std::string heading1 = "Device    ~" + std::string("Long caption here~") + std::string(48, 'x') + "~" + "Gone~";
     std::string heading2 = pad("Number", 11) + "and more";
     test::LoadTextDisk("specs", {{7, {heading1, heading2, "~0"}}});
-    BuildColumns(7);
-    CurrentDevice.Heading1 = DeviceRow(1);
-    CurrentDevice.Heading2 = DeviceRow(2);
-    CurrentDevice.Line = pad("KM1", 11) + pad("value one", 18) + "v~a";
-    SpecTable spec = BuildSpecTable();
+    TableView table;
+    BuildColumns(table, 7);
+    DevicePage device = DevicePageOf(table, pad("KM1", 11) + pad("value one", 18) + "v~a", 0);
+    EXPECT_EQ(device.Name, "KM1");
+    SpecTable spec = BuildSpecTable(device);
     EXPECT_EQ(spec.Labels[1], "Device Number");
     EXPECT_EQ(spec.Labels[2], "Long caption here and more");
     EXPECT_EQ(spec.Values[1], "KM1");
@@ -97,7 +97,7 @@ TEST(Specifications, PrintsLabelsInFiftyOneColumns) {
     std::string dir = test::TempDir("specs-out");
     StartPrinterForTests("FILE:" + dir + "/specs.prn");
     PrintAborted = PrintFailed = false;
-    PrintSpecifications();
+    PrintSpecifications(device);
     std::string printed;
     for (uint8_t b : test::ReadFileBytes(dir + "/specs.prn"))
         printed += static_cast<char>(b);

@@ -82,7 +82,7 @@ TEST(MenuChoice, KeysMeanWhatTheLoopsRulesSay) {
     // rules: 0 a plain menu (F2 beeps), 1 one that prints and owns F3, 2 the printer pop-up's
     const MenuKeyRules rules[] = {
         {},
-        {.Print = [] {}, .BeepsOtherKeys = true, .OwnScan = Scan::F3},
+        {.Print = [] { return Leave::Back; }, .BeepsOtherKeys = true, .OwnScan = Scan::F3},
         {.Print = nullptr, .BeepsOtherKeys = false},
     };
     const Case cases[] = {
