@@ -14,12 +14,12 @@
 namespace km3 {
 
 // Shared state
-// The outcome of the printout under way, for whichever screen started it to test
-// between its steps; each printout starts them afresh.
-extern bool PrintAborted;
-extern bool PrintFailed;
-// A constant: the plain character each screen character prints as; entries 0 to 15
-// print as blanks.
+// The outcome of the printout under way, which any screen may start and then tests
+// between its steps; each printout clears both first.
+extern bool PrintAborted;   // ESC was pressed while it ran
+extern bool PrintFailed;    // a character found the printer not ready through all its sends
+// A constant table, the same for every printout: the plain character that each
+// screen character prints as; entries 0 to 15 print as blanks.
 extern const std::array<uint8_t, 256> PrintTable;
 
 // Operations
