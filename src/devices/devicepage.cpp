@@ -98,7 +98,8 @@ Leave OpenNestedPage(DevicePage& outer, std::string_view line) {
     return how;
 }
 
-// On top of the fixed items that an opening page puts into the device menu first.
+// The title and the family item go over the fixed items that a page puts into the
+// device menu as it opens.
 // Faithful: an outer page taking its menus back keeps the highlight where the nested
 // page left it, and any item past its own count that the nested page added.
 void BuildDeviceMenus(DevicePage& page) {
