@@ -103,7 +103,7 @@ TEST(MenuChoice, KeysMeanWhatTheLoopsRulesSay) {
         {Scan::F3, true, Leave::Stay, 1, MenuKey::Own},
         {Scan::F3, true, Leave::Stay, 0, MenuKey::Beep},
         {Scan::F1, true, Leave::ToMainMenu, 0, MenuKey::Unwind},
-        {Scan::F2, true, Leave::ToServices, 1, MenuKey::Unwind},   // F4 inside F2's pop-up
+        {Scan::F2, true, Leave::ToServices, 1, MenuKey::Unwind},   // a key that carries F4's Leave
     };
     MenuRec menu;
     SetItemCount(menu, 3);
