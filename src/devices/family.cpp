@@ -6,7 +6,6 @@
 #include "catalog/ids.h"
 #include "catalog/menutable.h"
 #include "catalog/records.h"
-#include "devices/devicetable.h"
 #include "menus/menus.h"
 #include "screen/colors.h"
 #include "texts/texts.h"
@@ -31,19 +30,17 @@ uint16_t FindFamilyEntry(std::string_view name) {
     return 0;
 }
 
-void BuildFamilyMenu(std::string_view name) {
+bool BuildFamilyMenu(std::string_view name) {
     MenuRec& menu = Menu(MenuId::FamilyChoice);
     ClearMenuItems(menu);
     SetTitle(menu, name);
-    HasFamilyMenu = false;
     uint16_t m = FindFamilyEntry(name);
     if (m == 0)
-        return;
+        return false;
     std::string entry = GetText(m, DataFile::Devices);
     size_t tilde = entry.find('~');
     if (tilde == std::string::npos)
-        return;
-    HasFamilyMenu = true;
+        return false;
     std::string rest = entry.substr(tilde + 1);
     int n = 0;
     while (!rest.empty() && n < MaxMenuItems) {
@@ -60,6 +57,7 @@ void BuildFamilyMenu(std::string_view name) {
     SetItemCount(menu, n);
     SetSelected(menu, 1);
     LayoutMenu(menu);
+    return true;
 }
 
 Leave ShowFamilyDocument() {

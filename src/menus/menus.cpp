@@ -25,9 +25,6 @@ std::array<MenuRec, MenuCount + 1> BlankMenus() {
 }  // namespace
 
 std::array<MenuRec, MenuCount + 1> MenuTable = BlankMenus();
-uint8_t CurMenu = MenuId::Main;
-bool PrinterChosen = false;
-bool PrintCancel = false;
 
 namespace {
 
@@ -55,13 +52,7 @@ MenuRec& Menu(uint8_t id) {
     return MenuTable[(id >= 1 && id <= MenuCount) ? id : MenuId::Main];
 }
 
-MenuRec& CurrentMenu() { return Menu(CurMenu); }
-
-void ResetMenus() {
-    MenuTable = BlankMenus();
-    CurMenu = MenuId::Main;
-    PrinterChosen = false;
-}
+void ResetMenus() { MenuTable = BlankMenus(); }
 
 void ClearMenuItems(MenuRec& menu) {
     for (auto& item : menu.Items)

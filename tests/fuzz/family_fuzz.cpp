@@ -72,11 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::Require(section == 0 || GetText(section, 14) == name, "a related section of another name");
         }
         for (const auto& name : names) {
-            ResetDevicePage();
-            CurrentDevice.Line = name;
-            ShowLiterature(name);
-            ShowOverview(name);
-            ShowRelatedSolutions(name);
+            DevicePage device;
+            device.Line = device.Name = name;
+            ShowLiterature(device);
+            ShowOverview(device);
+            ShowRelatedSolutions(device);
         }
     }, {1, 3});
     return 0;

@@ -161,13 +161,13 @@ void ExpectSameGroups(const Files& files) {
     for (int category = 1; category <= 8; ++category) {
         SCOPED_TRACE("category " + std::to_string(category));
         std::vector<std::string> rows = CategoryRows(files, category);
-        SelectCategory(DataFile::DeviceTable, "~" + std::to_string(category));
-        BuildColumns(DataFile::DeviceTable);
+        TableView shown = SelectCategory(DataFile::DeviceTable, "~" + std::to_string(category));
+        BuildColumns(shown, DataFile::DeviceTable);
         ListView view;
-        GroupColumns(view);
-        EXPECT_EQ(ColumnStart, table.ColumnStart);
-        EXPECT_EQ(RowCount, rows.size());
-        EXPECT_EQ(std::vector<std::string>(DeviceRows.begin() + 3, DeviceRows.end()), rows);
+        GroupColumns(view, shown);
+        EXPECT_EQ(shown.ColumnStart, table.ColumnStart);
+        EXPECT_EQ(shown.RowCount, rows.size());
+        EXPECT_EQ(std::vector<std::string>(shown.DeviceRows.begin() + 3, shown.DeviceRows.end()), rows);
         EXPECT_EQ(view.GroupEnd, GroupEnds(table.ColumnStart));
     }
 }
@@ -190,14 +190,13 @@ void ExpectSameSpecifications(const Files& files) {
                 line.replace(p, 2, "  ");
             checked.push_back(line);
         }
-        SelectCategory(DataFile::DeviceTable, "~" + std::to_string(category));
-        BuildColumns(DataFile::DeviceTable);
-        ASSERT_EQ(DeviceRows.size(), checked.size() + 3);
+        TableView shown = SelectCategory(DataFile::DeviceTable, "~" + std::to_string(category));
+        BuildColumns(shown, DataFile::DeviceTable);
+        ASSERT_EQ(shown.DeviceRows.size(), checked.size() + 3);
         for (size_t i = 0; i < checked.size(); ++i) {
             SCOPED_TRACE("line " + checked[i]);
-            const std::string& row = DeviceRows[i + 3];
-            CurrentDevice = DeviceRecord{DataFile::DeviceTable, DeviceRow(1), DeviceRow(2), row};
-            SpecTable spec = BuildSpecTable();
+            const std::string& row = shown.DeviceRows[i + 3];
+            SpecTable spec = BuildSpecTable(DevicePageOf(shown, row, DataFile::DeviceTable));
             std::vector<SpecRow> rows = SpecRowsOf(table.ColumnStart, table.Heading1, heading2, checked[i]);
             for (size_t k = 0; k < static_cast<size_t>(MaxSpecRows); ++k) {
                 EXPECT_EQ(spec.Labels[k + 1], k < rows.size() ? rows[k].Caption : "") << "row " << k + 1;
@@ -221,12 +220,12 @@ void ExpectSameRuns(const Files& files) {
     std::set<std::pair<int, int>> pages;
     for (const std::string& name : names) {
         SCOPED_TRACE("device " + name);
-        OuterDeviceLine.clear();
-        CurMenu = MenuId::DevicePage;
-        test::StopStatusOf([&] { ShowRelatedSolutions(name); });
+        DevicePage device;
+        device.Name = name;
+        test::StopStatusOf([&] { ShowRelatedSolutions(device); });
         DeviceRun run = FindRun(tableRecords, name);
-        EXPECT_EQ(ShownRelatedRun().First, run.First);
-        EXPECT_EQ(ShownRelatedRun().Count, run.Items);
+        EXPECT_EQ(device.Related.First, run.First);
+        EXPECT_EQ(device.Related.Count, run.Items);
         for (int r = run.First; r < run.First + run.Items; ++r) {
             RelatedKeys keys = RelatedKeysOf(Table(files)[static_cast<size_t>(r - 1)]);
             int first1 = FindSection(related, keys.Category);

@@ -89,16 +89,14 @@ TEST(Robustness, DebugBuildStopsOnAScreenLeftSavedAtAMainMenu) {
             {
                 test::LoadTextDisk("savestack-check", {});
                 SaveScreen();
-                CurMenu = menu;
-                MainLoop();
+                MainLoop(LoopMenus{.CurMenu = menu});
             },
             "1 saved screens left on the stack at main menu");
     }
     // A menu drawn over another keeps its saves: the check lets it pass.
     test::LoadTextDisk("savestack-check", {});
     SaveScreen();
-    CurMenu = 6;
-    EXPECT_EQ(test::StopStatusOf([] { MainLoop(); }), 3);
+    EXPECT_EQ(test::StopStatusOf([] { MainLoop(LoopMenus{.CurMenu = MenuId::Categories}); }), 3);
     StartSaveStack();
 #endif
 }
