@@ -1,7 +1,7 @@
 #include "logocodec.h"
 
 #include "km3tool.h"
-#include "platform/graphics.h"
+#include "platform/png.h"
 
 #include <png.h>
 

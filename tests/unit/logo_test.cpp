@@ -15,9 +15,9 @@
 #include "logo/logo.h"
 #include "km3tool.h"
 #include "logocodec.h"
-#include "platform/graphics.h"
+#include "platform/pc/graphics.h"
 #include "platform/machine.h"
-#include "platform/settings.h"
+#include "platform/start/commandline.h"
 #include "testsupport.h"
 #include "verbs.h"
 

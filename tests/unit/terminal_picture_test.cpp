@@ -1,6 +1,6 @@
 #include "platform/terminal/picture.h"
 
-#include "platform/graphics.h"
+#include "platform/pc/graphics.h"
 #include "platform/machine.h"
 
 #include <gtest/gtest.h>

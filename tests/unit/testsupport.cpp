@@ -10,7 +10,7 @@
 #include "archive/hugefile.h"
 #include "menus/menus.h"
 #include "screen/colors.h"
-#include "platform/graphics.h"
+#include "platform/pc/graphics.h"
 #include "platform/machine.h"
 #include "texts/texts.h"
 

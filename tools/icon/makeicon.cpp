@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "logocodec.h"
-#include "platform/graphics.h"
+#include "platform/pc/graphics.h"
 #include "platform/window/shots.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/pc/graphics.h"
+#include "platform/png.h"
 #include "platform/outfile.h"
 
 namespace km3 {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/keyscript.h"
-#include "platform/settings.h"
+#include "platform/headless/keyscript.h"
+#include "platform/start/commandline.h"
 
 namespace km3 {
 
