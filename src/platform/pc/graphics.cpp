@@ -1,6 +1,6 @@
 // The graphics services.
 //
-// The adapter behind both consoles is a VGA: detection finds it once its driver is
+// The adapter behind every console is a VGA: detection finds it once its driver is
 // registered, initialisation loads the default palette, and in the two-colour mode
 // palette entry 1 and the BIOS foreground colour are one and the same thing, the
 // colour of lit pixels, which the console draws them in.

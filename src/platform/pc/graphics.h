@@ -3,7 +3,7 @@
 // that are registered before use, detection and initialisation of the adapter, its
 // palette, and the end of the graphics system. Registration fails with a negative
 // number and detection reports a result code; nothing here stops the program.
-// Both consoles stand for a VGA adapter (a monochrome display has none that the
+// Every console stands for a VGA adapter (a monochrome display has none that the
 // services can drive); tests can make registration and detection fail.
 //
 // The platform's own side: the picture's geometry, and what happens when the

@@ -38,8 +38,8 @@ void SetBorderColor(uint8_t colour);
 uint8_t BorderColor();
 void SetGraphicsForeground(uint8_t colour);   // colour of lit pixels in mode 6
 uint8_t GraphicsForeground();
-// The display is a monochrome adapter (--mono): its text mode is 7, and it has no
-// graphics mode.
+// The display is a monochrome adapter (--mono): its text mode is 7, and the
+// graphics services find no adapter beside it.
 bool MonoDisplay();
 
 // ---- Text output at the cursor, in the current attribute ----

@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/start/consolechoice.h"
-
 namespace km3 {
 
 namespace {
@@ -69,6 +67,40 @@ std::string InstalledCatalogueHelp() {
     if (installed.empty())
         return "then in the catalogue installed with km3 (none is installed beside this one).\n";
     return "then in the catalogue installed with km3, " + installed + "/KM3.DAT.\n";
+}
+
+// Records one of --window, --terminal, --scale=N, --shots=DIR in settings; false for
+// any other argument. Throws UsageError for a malformed value.
+bool ParseConsoleOption(const std::string& arg, PlatformSettings& settings) {
+    if (arg == "--window") {
+        settings.Window = true;
+    } else if (arg == "--terminal") {
+        settings.Terminal = true;
+    } else if (arg.rfind("--scale=", 0) == 0) {
+        std::string value = arg.substr(8);
+        if (value.empty() || value.size() > 2 || value.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(value) < 1)
+            throw UsageError("malformed scale in " + arg + " (a whole number from 1 to 99)");
+        settings.Scale = std::stoi(value);
+    } else if (arg.rfind("--shots=", 0) == 0) {
+        if (arg.size() == 8)
+            throw UsageError("empty value in " + arg);
+        settings.ShotsDir = arg.substr(8);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Options of the consoles that contradict each other are a usage error.
+void CheckConsoleOptions(const PlatformSettings& settings) {
+    if (settings.Window && settings.Terminal)
+        throw UsageError("--window and --terminal exclude each other");
+    bool noWindow = settings.Terminal || (settings.KeysFile && !settings.Window);
+    if (noWindow && settings.Scale != 0)
+        throw UsageError("--scale is for the window console (--window)");
+    if (noWindow && settings.ShotsDir)
+        throw UsageError("--shots is for the window console (--window)");
 }
 
 }  // namespace
