@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "platform/cp437.h"
-#include "platform/headless/scriptplayer.h"
 #include "platform/headless/keyscript.h"
+#include "platform/headless/scriptplayer.h"
 #include "platform/machine.h"
 #include "platform/outfile.h"
 #include "platform/start/commandline.h"

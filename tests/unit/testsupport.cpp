@@ -10,8 +10,8 @@
 #include "archive/hugefile.h"
 #include "menus/menus.h"
 #include "screen/colors.h"
-#include "platform/pc/graphics.h"
 #include "platform/machine.h"
+#include "platform/pc/graphics.h"
 #include "texts/texts.h"
 
 namespace km3::test {

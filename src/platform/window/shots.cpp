@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/outfile.h"
 #include "platform/pc/graphics.h"
 #include "platform/png.h"
-#include "platform/outfile.h"
 
 namespace km3 {
 
