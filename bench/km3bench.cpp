@@ -24,7 +24,7 @@
 #include "platform/window/font.h"
 #include "platform/window/render.h"
 #endif
-#include "platform/settings.h"
+#include "platform/start/commandline.h"
 #include "printing/printerchoice.h"
 #include "screen/colors.h"
 #include "screen/savestack.h"

@@ -6,7 +6,7 @@
 #include "archive/hugefile.h"
 #include "catalog/memory.h"
 #include "catalog/wordcodes.h"
-#include "platform/settings.h"
+#include "platform/start/commandline.h"
 
 namespace km3 {
 

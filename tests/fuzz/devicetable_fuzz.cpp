@@ -17,7 +17,7 @@
 #include "devices/family.h"
 #include "devices/search.h"
 #include "fuzzsupport.h"
-#include "platform/keyscript.h"
+#include "platform/headless/keyscript.h"
 #include "testsupport.h"
 #include "texts/texts.h"
 

@@ -11,7 +11,7 @@
 #include "archive/hugefile.h"
 #include "fuzzsupport.h"
 #include "menus/menus.h"
-#include "platform/settings.h"
+#include "platform/start/commandline.h"
 #include "printing/printerchoice.h"
 #include "screen/colors.h"
 #include "screen/crtstate.h"

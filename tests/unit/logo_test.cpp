@@ -13,9 +13,9 @@
 
 #include "archive/hugefile.h"
 #include "logo/logo.h"
-#include "platform/graphics.h"
 #include "platform/machine.h"
-#include "platform/settings.h"
+#include "platform/pc/graphics.h"
+#include "platform/start/commandline.h"
 #include "testsupport.h"
 #include "tools/archive/logocodec.h"
 #include "tools/archive/verbs.h"

@@ -10,8 +10,8 @@
 #include "archive/hugefile.h"
 #include "menus/menus.h"
 #include "screen/colors.h"
-#include "platform/graphics.h"
 #include "platform/machine.h"
+#include "platform/pc/graphics.h"
 #include "printing/printerchoice.h"
 #include "texts/texts.h"
 

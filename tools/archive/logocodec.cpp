@@ -1,6 +1,6 @@
 #include "tools/archive/logocodec.h"
 
-#include "platform/graphics.h"
+#include "platform/png.h"
 #include "tools/km3tool.h"
 
 #include <png.h>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/pc/graphics.h"
 #include "platform/window/shots.h"
 #include "tools/archive/logocodec.h"
 

@@ -1,16 +1,16 @@
 #pragma once
-// The command line as the platform understands it. Parsing never touches the
-// machine: a malformed option is reported through UsageError and nothing else
-// is done.
+// The command line as the platform understands it: the options it takes, their
+// parser, the help text, and the options this run was started with. Parsing never
+// touches the machine: a malformed option is reported through UsageError and
+// nothing else is done.
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/pc/files.h"
 
 namespace km3 {
 
@@ -44,11 +44,8 @@ std::string DefaultPrinter();
 // defaultMemory: the budget the program has without --memory.
 std::string HelpText(int64_t defaultMemory);
 
+// The options of this run, once the start has taken them (empty before).
 const PlatformSettings& Settings();
-// Sets the machine up as StartPlatform would, headless, for the unit tests.
-struct ScriptItem;
-void StartPrinterForTests(const std::string& destination);
-void StartTestPlatform(const PlatformSettings& settings, const std::string& keyScript, std::FILE* snapOut);
-void SetMemoryBudget(int64_t bytes);
+void UseSettings(const PlatformSettings& settings);
 
 }

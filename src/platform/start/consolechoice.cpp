@@ -1,18 +1,16 @@
-#include "platform/consolechoice.h"
+#include "platform/start/consolechoice.h"
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/cp437.h"
-#include "platform/headlessconsole.h"
+#include "platform/headless/console.h"
+#include "platform/pc/files.h"
+#include "platform/pc/programend.h"
+#include "platform/start/windowmodule.h"
 #include "platform/terminal/console.h"
-#if KM3_WINDOW
-#include "platform/window/console.h"
-#endif
 
 namespace km3 {
 
@@ -31,69 +29,7 @@ bool OneTerminal() {
            fstat(STDOUT_FILENO, &out) == 0 && in.st_rdev == out.st_rdev;
 }
 
-#if KM3_WINDOW
-#ifndef KM3_WINDOW_FROM_BIN
-#define KM3_WINDOW_FROM_BIN "../lib/km3"
-#endif
-
-// The window console's module: beside the program in a build, in the library folder
-// of an installation.
-std::string WindowModulePath() {
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    std::filesystem::path folder = error ? std::filesystem::path(".") : program.parent_path();
-    std::filesystem::path beside = folder / WindowModuleName;
-    if (std::filesystem::exists(beside, error))
-        return beside.string();
-    return (folder / KM3_WINDOW_FROM_BIN / WindowModuleName).lexically_normal().string();
-}
-
-std::unique_ptr<Console> LoadWindowConsole(WindowOptions options) {
-    std::string path = WindowModulePath();
-    // Kept loaded to the end: the console's code is in it.
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    void* entry = module != nullptr ? dlsym(module, WindowModuleEntry) : nullptr;
-    if (entry == nullptr) {
-        const char* why = dlerror();
-        HoldMessage("km3: cannot load the window console " + path + ": " + (why != nullptr ? why : "no entry"));
-        EndProgram(0, 1);
-    }
-    return std::unique_ptr<Console>(reinterpret_cast<decltype(&km3_MakeWindowConsole)>(entry)(&options));
-}
-#endif
-
 }  // namespace
-
-bool ParseConsoleOption(const std::string& arg, PlatformSettings& settings) {
-    if (arg == "--window") {
-        settings.Window = true;
-    } else if (arg == "--terminal") {
-        settings.Terminal = true;
-    } else if (arg.rfind("--scale=", 0) == 0) {
-        std::string value = arg.substr(8);
-        if (value.empty() || value.size() > 2 || value.find_first_not_of("0123456789") != std::string::npos ||
-            std::stoi(value) < 1)
-            throw UsageError("malformed scale in " + arg + " (a whole number from 1 to 99)");
-        settings.Scale = std::stoi(value);
-    } else if (arg.rfind("--shots=", 0) == 0) {
-        if (arg.size() == 8)
-            throw UsageError("empty value in " + arg);
-        settings.ShotsDir = arg.substr(8);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-void CheckConsoleOptions(const PlatformSettings& settings) {
-    if (settings.Window && settings.Terminal)
-        throw UsageError("--window and --terminal exclude each other");
-    bool noWindow = settings.Terminal || (settings.KeysFile && !settings.Window);
-    if (noWindow && settings.Scale != 0)
-        throw UsageError("--scale is for the window console (--window)");
-    if (noWindow && settings.ShotsDir)
-        throw UsageError("--shots is for the window console (--window)");
-}
 
 ConsoleKind ChooseConsole(const PlatformSettings& settings, bool oneTerminal, bool display) {
     if (settings.Window)

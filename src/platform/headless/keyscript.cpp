@@ -1,4 +1,4 @@
-#include "platform/keyscript.h"
+#include "platform/headless/keyscript.h"
 
 #include <optional>
 

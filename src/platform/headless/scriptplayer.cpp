@@ -1,53 +1,18 @@
-#include "platform/headlessconsole.h"
+#include "platform/headless/scriptplayer.h"
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/cp437.h"
-#include "platform/machine.h"
-#include "platform/pcstate.h"
+#include "platform/pc/programend.h"
+#include "platform/pc/video.h"
 
 namespace km3 {
 
 namespace {
 
-long long Clock = 0;
-
-class HeadlessConsole : public Console {
-public:
-    HeadlessConsole(std::vector<ScriptItem> script, std::FILE* out) : Player(std::move(script), out) {}
-
-    Key WaitKey(const VideoView& view) override {
-        CheckSignal();
-        return Player.NextKey(view);
-    }
-
-    std::optional<Key> PollKey(const VideoView&) override {
-        CheckSignal();
-        return Player.BusyKey();
-    }
-
-    void Wait(const VideoView&, int ms) override {
-        CheckSignal();
-        if (ms > 0)
-            Clock += ms;
-    }
-
-    void Bell(int) override { Player.Beeped(); }
-
-    void Finish(const VideoView& view, bool bySignal) override {
-        if (!bySignal)
-            Player.Finish(view);
-    }
-
-private:
-    static void CheckSignal() {
-        if (int signal = PendingSignal())
-            EndBySignal(signal);
-    }
-
-    ScriptPlayer Player;
-};
+std::string Destination = "standard output";   // of the snapshots, for messages
 
 }  // namespace
 
@@ -103,12 +68,6 @@ void ScriptPlayer::WriteSnap(const VideoView& view) {
     }
 }
 
-std::unique_ptr<Console> MakeHeadlessConsole(std::vector<ScriptItem> script, std::FILE* snapOut) {
-    return std::make_unique<HeadlessConsole>(std::move(script), snapOut);
-}
-
-long long VirtualClockMs() { return Clock; }
-
 std::string FormatSnapshot(int number, const VideoView& view, int beeps) {
     static const char Hex[] = "0123456789ABCDEF";
     bool graphics = view.Mode != 3 && view.Mode != 7 && view.Mode != 2;
@@ -134,5 +93,8 @@ std::string FormatSnapshot(int number, const VideoView& view, int beeps) {
     }
     return out;
 }
+
+std::string SnapshotDestination() { return Destination; }
+void NameSnapshotDestination(std::string name) { Destination = std::move(name); }
 
 }  // namespace km3

@@ -2,6 +2,8 @@
 // name differs only in letter case is found when no exact match exists, each
 // component of the path on its own.
 
+#include "platform/pc/files.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +17,6 @@
 #include <map>
 #include <string>
 
-#include "platform/machine.h"
 #include "platform/outfile.h"
 
 namespace km3 {

@@ -3,27 +3,21 @@
 // unless --window asks for the window, which the script then drives; --terminal and
 // --window choose; otherwise the terminal when standard input and output are one,
 // else a window when there is a graphical display, else the program stops with a
-// message saying how to run it.
+// message saying how to run it. The options that choose are read with the rest of
+// the command line (commandline.h).
 
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/keyscript.h"
-#include "platform/settings.h"
+#include "platform/headless/keyscript.h"
+#include "platform/start/commandline.h"
 
 namespace km3 {
 
 enum class ConsoleKind { Headless, Terminal, Window, None };
-
-// Records one of --window, --terminal, --scale=N, --shots=DIR in settings; false for
-// any other argument. Throws UsageError for a malformed value.
-bool ParseConsoleOption(const std::string& arg, PlatformSettings& settings);
-// Options that contradict each other are a usage error.
-void CheckConsoleOptions(const PlatformSettings& settings);
 
 // oneTerminal: standard input and output are the same terminal; display: DISPLAY or
 // WAYLAND_DISPLAY names one.

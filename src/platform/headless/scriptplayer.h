@@ -1,24 +1,24 @@
 #pragma once
-// The headless console: keys from a key script, screens as text snapshots, waits
-// on a virtual clock. It behaves like the terminal console in everything else.
-// The script's part (the keys it presses, the snapshots it asks for) is a player of
-// its own, which the window console plays too when a script drives it.
+// A key script played against the program's waits, and the snapshots it asks for:
+// the headless console's part that the window console plays too when a script
+// drives it. The program ends with status 3 when the script has no key left for a
+// wait; a snapshot that cannot be written is reported once at the end and makes the
+// run a failure, and nothing more is written.
 
 #include <cstdio>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/keyscript.h"
+#include "platform/headless/keyscript.h"
 
 namespace km3 {
 
-// A key script played against the program's waits. Every snapshot goes to out in
-// the documented text form; written, when given, hears of each one as well.
+// Every snapshot goes to out in the documented text form; written, when given,
+// hears of each one as well.
 class ScriptPlayer {
 public:
     using SnapWritten = std::function<void(int number, const VideoView& view)>;
@@ -44,13 +44,11 @@ private:
     bool WriteFailed = false;   // reported once; nothing more is written
 };
 
-// snapOut stays open until the console is finished; the console does not own it.
-std::unique_ptr<Console> MakeHeadlessConsole(std::vector<ScriptItem> script, std::FILE* snapOut);
-
 // One snapshot in the documented text form.
 std::string FormatSnapshot(int number, const VideoView& view, int beeps);
 
-// The virtual clock of the headless console, in milliseconds since start.
-long long VirtualClockMs();
+// Where the snapshots go, for messages: the --snap file or "standard output".
+std::string SnapshotDestination();
+void NameSnapshotDestination(std::string name);
 
 }

@@ -3,12 +3,12 @@
 // binary folder to it, so that an installation moved elsewhere (another prefix, a
 // package unpacked into a folder) still finds its own.
 
+#include "platform/pc/files.h"
+
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
-
-#include "platform/machine.h"
 
 namespace km3 {
 

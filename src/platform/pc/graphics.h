@@ -3,19 +3,18 @@
 // that are registered before use, detection and initialisation of the adapter, its
 // palette, and the end of the graphics system. Registration fails with a negative
 // number and detection reports a result code; nothing here stops the program.
-// Both consoles stand for a VGA adapter (a monochrome display has none that the
+// Every console stands for a VGA adapter (a monochrome display has none that the
 // services can drive); tests can make registration and detection fail.
 //
-// The platform's own side: what happens when the program leaves the two-colour
-// mode (the console holds the picture, and it is written out for --logo), and the
-// PNG form of a 640 x 200 two-colour picture, which km3tool shares.
+// The platform's own side: the picture's geometry, and what happens when the
+// program leaves the two-colour mode (the console holds the picture, and the start
+// may keep it, as --logo does).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <span>
-#include <string>
+#include <functional>
 #include <string_view>
-#include <vector>
 
 namespace km3 {
 
@@ -76,28 +75,12 @@ constexpr size_t GraphicsRowOffset(int row) {
     return 0x2000 * static_cast<size_t>(row % 2) + PictureRowBytes * static_cast<size_t>(row / 2);
 }
 
-// The program leaves the two-colour mode: the picture is written to the --logo file
+// The program leaves the two-colour mode: the picture goes to the keeper, if any,
 // and the terminal keeps it up long enough to be seen. The buffer still holds it.
 void LeaveGraphicsMode();
-
-// A picture as PNG bytes, from Height rows of PngRowBytes(form) bytes: one bit a pixel
-// of grey (the leftmost in the top bit) or three bytes of red, green and blue. Empty,
-// with error set, when libpng fails. The same pixels always give the same bytes.
-struct PngForm {
-    int Width = 0;
-    int Height = 0;
-    bool Rgb = false;
-    int Compression = 9;   // zlib's level, 1 (fast) to 9 (small)
-};
-size_t PngRowBytes(const PngForm& form);
-std::vector<uint8_t> EncodePng(const PngForm& form, const uint8_t* rows, std::string& error);
-
-// A 640 x 200 picture as a one-bit greyscale PNG, lit pixels white: from 200 rows of
-// 80 bytes, eight pixels a byte with the leftmost in the top bit. Empty when libpng
-// fails. The same pixels always give the same bytes.
-std::vector<uint8_t> EncodePicturePng(std::span<const uint8_t> packedRows);
-// Writes the picture held in the 16 KB buffer to path, as WriteOutputFile writes a
-// file; an error says why not.
-bool WritePicturePng(const uint8_t* graphics, const std::string& path, std::string& error);
+// What LeaveGraphicsMode does with the 16 KB buffer before the console holds it;
+// none (an empty function) keeps nothing.
+using PictureKeeper = std::function<void(const uint8_t* graphics)>;
+void KeepPictureWith(PictureKeeper keeper);
 
 }

@@ -2,31 +2,20 @@
 // is plain bytes that the program writes as it would at B800h; the console shows
 // them whenever the program waits.
 
+#include "platform/pc/video.h"
+
 #include <algorithm>
 #include <cstring>
+#include <string>
 
-#include "platform/graphics.h"
-#include "platform/pcstate.h"
+#include "platform/pc/graphics.h"
+#include "platform/pc/pcstate.h"
 
 namespace km3 {
 
-PcState& Pc() {
-    static PcState state;
-    return state;
-}
-
-VideoView CurrentView() {
-    PcState& pc = Pc();
-    VideoView view;
-    view.Text = pc.Text.data();
-    view.Graphics = pc.Graphics.data();
-    view.Mode = pc.Mode;
-    view.CursorCol = pc.CursorCol;
-    view.CursorRow = pc.CursorRow;
-    view.CursorShape = pc.CursorShape;
-    view.Border = pc.Border;
-    view.GraphicsForeground = pc.GraphicsFg;
-    return view;
+void StartVideo(bool mono) {
+    Pc().Mono = mono;
+    ResetVideo(mono ? 7 : 3);
 }
 
 void ResetVideo(int mode) {
@@ -43,6 +32,8 @@ void ResetVideo(int mode) {
     if (mode == 6)
         pc.GraphicsFg = 15;
 }
+
+bool MonoDisplay() { return Pc().Mono; }
 
 uint8_t* ScreenMemory() { return Pc().Text.data(); }
 uint8_t* GraphicsMemory() { return Pc().Graphics.data(); }
@@ -157,5 +148,7 @@ void ClearToEndOfLine() {
         pc.Text[CellAt(col, pc.CursorRow) + 1] = pc.Attr;
     }
 }
+
+void NameCatalogue(std::string_view title) { Pc().Screen->ShowTitle(std::string(title)); }
 
 }  // namespace km3
