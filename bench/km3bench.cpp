@@ -183,7 +183,7 @@ void GetTextEveryRecord(benchmark::State& state) {
     int64_t records = 0;
     for (auto _ : state) {
         for (uint8_t file = 1; file <= 26; ++file) {
-            if (file == DictionaryFile)
+            if (file == DataFile::Dictionary)
                 continue;
             for (uint16_t r = 1; r <= TextCount(file); ++r)
                 benchmark::DoNotOptimize(GetText(r, file));

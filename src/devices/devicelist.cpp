@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalog/ids.h"
+#include "catalog/limits.h"
 #include "devices/devicepage.h"
 #include "devices/devicetable.h"
 #include "devices/footnotes.h"
@@ -17,7 +18,6 @@ namespace km3 {
 
 namespace {
 
-constexpr int PageRows = Limit::ListPageRows;
 constexpr int ListRight = 79;   // the last column inside the frame
 
 // Where the next cell of a column is drawn: one column after the other, top down.
@@ -102,7 +102,7 @@ void DrawColumn(CellPos& cell, const ListView& view, TableView& table, int colum
     DrawCell(cell, table, column, 1);
     DrawCell(cell, table, column, 2);
     SetColors(data.Fg, data.Bg);
-    uint32_t pageEnd = static_cast<uint32_t>(view.PageFirst) + PageRows;
+    uint32_t pageEnd = static_cast<uint32_t>(view.PageFirst) + Limit::ListPageRows;
     for (uint32_t r = view.PageFirst; r < pageEnd && r <= LastRowIndex(table); ++r)
         DrawCell(cell, table, column, r);
     cell.Y = 6;
@@ -135,7 +135,7 @@ void MarkRow(const ListView& view, const TableView& table, char ch) {
 // The marker stays on rows that have a device name: after a page change it goes to
 // the first such row of the page.
 void SettleMarker(ListView& view, const TableView& table) {
-    for (uint16_t pos = view.CursorPos; pos < 3 + PageRows; ++pos)
+    for (uint16_t pos = view.CursorPos; pos < 3 + Limit::ListPageRows; ++pos)
         if (Named(table, view.PageFirst + pos - 3u)) {
             view.CursorPos = pos;
             return;
@@ -150,7 +150,7 @@ bool NextScreen(ListView& view, const TableView& table) {
         return false;
     }
     view.CursorPos = 3;
-    view.PageFirst = static_cast<uint16_t>(view.PageFirst + PageRows);
+    view.PageFirst = static_cast<uint16_t>(view.PageFirst + Limit::ListPageRows);
     view.ItemNo = static_cast<uint16_t>(view.PageFirst - 2);
     SettleMarker(view, table);
     return true;
@@ -162,7 +162,7 @@ bool PrevScreen(ListView& view, const TableView& table) {
         return false;
     }
     view.CursorPos = 3;
-    view.PageFirst = static_cast<uint16_t>(view.PageFirst - PageRows);
+    view.PageFirst = static_cast<uint16_t>(view.PageFirst - Limit::ListPageRows);
     view.ItemNo = static_cast<uint16_t>(view.PageFirst - 2);
     SettleMarker(view, table);
     return true;
@@ -188,7 +188,7 @@ void MoveMarker(ListView& view, const TableView& table, uint32_t index, int step
 
 // The marker on a row of another screen page, which is to be drawn.
 bool TurnToMarker(ListView& view, uint32_t index, int step) {
-    view.PageFirst = static_cast<uint16_t>(3 + PageRows * ((index - 3) / PageRows));
+    view.PageFirst = static_cast<uint16_t>(3 + Limit::ListPageRows * ((index - 3) / Limit::ListPageRows));
     view.CursorPos = static_cast<uint16_t>(index - view.PageFirst + 3);
     view.ItemNo = static_cast<uint16_t>(view.ItemNo + step);
     return true;
@@ -228,11 +228,11 @@ bool CursorDown(ListView& view, const TableView& table) {
         Beep();
         return false;
     }
-    if (next < static_cast<uint32_t>(view.PageFirst) + PageRows) {
+    if (next < static_cast<uint32_t>(view.PageFirst) + Limit::ListPageRows) {
         MoveMarker(view, table, next, +1);
         return false;
     }
-    if (view.CursorPos == 12 && next == static_cast<uint32_t>(view.PageFirst) + PageRows)
+    if (view.CursorPos == 12 && next == static_cast<uint32_t>(view.PageFirst) + Limit::ListPageRows)
         return NextScreen(view, table);
     return TurnToMarker(view, next, +1);
 }

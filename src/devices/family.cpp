@@ -4,6 +4,7 @@
 #include "devices/family.h"
 
 #include "catalog/ids.h"
+#include "catalog/limits.h"
 #include "catalog/menutable.h"
 #include "catalog/records.h"
 #include "menus/menus.h"
@@ -43,7 +44,7 @@ bool BuildFamilyMenu(std::string_view name) {
         return false;
     std::string rest = entry.substr(tilde + 1);
     int n = 0;
-    while (!rest.empty() && n < MaxMenuItems) {
+    while (!rest.empty() && n < Limit::MenuItems) {
         size_t comma = rest.find(',');
         std::string element = comma == std::string::npos ? rest : rest.substr(0, comma + 1);
         rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
@@ -85,7 +86,7 @@ void BuildFamilyList() {
     ClearMenuItems(menu);
     SetTitle(menu, Message(Msg::FamilyTables));
     int n = 0;
-    for (uint32_t i = 1; i <= TextCount(DataFile::Devices) && n < MaxMenuItems; ++i) {
+    for (uint32_t i = 1; i <= TextCount(DataFile::Devices) && n < Limit::MenuItems; ++i) {
         std::string text = GetText(static_cast<uint16_t>(i), DataFile::Devices);
         size_t tilde = text.find('~');
         if (tilde != std::string::npos)

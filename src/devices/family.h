@@ -15,14 +15,12 @@
 
 namespace km3 {
 
-constexpr int MaxSpecRows = Limit::SpecRows;
-
 // Records
 // A device's columns as rows of captions and values, built anew each time
 // they are shown or printed; the table ends at the first empty caption.
 struct SpecTable {
-    std::array<std::string, MaxSpecRows + 1> Labels;   // rows 1 to 15
-    std::array<std::string, MaxSpecRows + 1> Values;   // footnote marks included
+    std::array<std::string, Limit::SpecRows + 1> Labels;   // rows 1 to 15
+    std::array<std::string, Limit::SpecRows + 1> Values;   // footnote marks included
 };
 
 // Each Show... below shows its page until ESC (Back) or a global key, and says which

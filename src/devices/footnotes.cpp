@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/ids.h"
+#include "catalog/limits.h"
 #include "platform/machine.h"
 #include "screen/colors.h"
 #include "texts/texts.h"
@@ -27,7 +28,7 @@ void DrawMarker(std::vector<char>& markers, std::string_view text, int column, i
     bool hasLetter = p + 1 < text.size();
     char letter = hasLetter ? text[p + 1] : ' ';
     // Mended: letters beyond the ten the block can list are not collected.
-    if (hasLetter && !MarkerKnown(markers, letter) && markers.size() < MaxFootnotes)
+    if (hasLetter && !MarkerKnown(markers, letter) && markers.size() < Limit::Footnotes)
         markers.push_back(letter);
     uint8_t kept = TextAttr();
     if (kept == 0x0F)

@@ -11,8 +11,6 @@
 
 namespace km3 {
 
-constexpr size_t MaxFootnotes = 10;
-
 // Operations
 // Each takes the letters of what is being drawn: distinct, as met, at most ten.
 void DrawMarker(std::vector<char>& markers, std::string_view text, int column, int row);

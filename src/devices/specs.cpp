@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog/ids.h"
+#include "catalog/limits.h"
 #include "catalog/specs.h"
 #include "devices/devicepage.h"
 #include "devices/family.h"
@@ -26,7 +27,7 @@ constexpr size_t PrintedLabelColumns = 51;
 
 int SpecRowCount(const SpecTable& spec) {
     int rows = 0;
-    while (rows < MaxSpecRows && !spec.Labels[static_cast<size_t>(rows + 1)].empty())
+    while (rows < Limit::SpecRows && !spec.Labels[static_cast<size_t>(rows + 1)].empty())
         ++rows;
     return rows;
 }
@@ -101,7 +102,7 @@ void PrintSpecifications(const DevicePage& device) {
     PrintLine("");
     PrintLine("Specifications");
     PrintLine("");
-    for (size_t i = 1; i <= MaxSpecRows && !spec.Labels[i].empty(); ++i) {
+    for (size_t i = 1; i <= Limit::SpecRows && !spec.Labels[i].empty(); ++i) {
         PrintText(spec.Labels[i]);
         for (size_t col = spec.Labels[i].size(); col < PrintedLabelColumns; ++col)
             PrintText(".");

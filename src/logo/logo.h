@@ -17,7 +17,6 @@
 namespace km3 {
 
 // Records
-constexpr uint16_t LogoSignature = LogoFormat::Signature;
 constexpr int LogoAllocationFailure = 203;   // the run-time failure of a failed allocation
 
 // Shared state

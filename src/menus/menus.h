@@ -16,14 +16,9 @@
 
 namespace km3 {
 
-constexpr int MenuCount = MenuId::Count;
-constexpr int MaxMenuItems = Limit::MenuItems;
-constexpr size_t MenuTextLength = Limit::MenuTextLength;   // what a stored item or title keeps
-constexpr size_t WidestMenuText = Limit::MenuTextWidth;    // what the layout keeps on the screen
-
 // Records
 struct MenuRec {
-    std::array<std::string, MaxMenuItems + 1> Items;   // 1..13; Items[0] the count in digits
+    std::array<std::string, Limit::MenuItems + 1> Items;   // 1..13; Items[0] the count in digits
     uint8_t Selected = 0;
     uint8_t Indent = 0;
     std::string Title;
@@ -79,7 +74,7 @@ struct MenuStep {
 // Menus 1 to 11 (entry 0 unused), one of each for the whole program, as the screen
 // has one of each at a time: a menu keeps its highlight between showings, and a
 // nested device page builds menus 5 and 9 over its outer page's.
-extern std::array<MenuRec, MenuCount + 1> MenuTable;
+extern std::array<MenuRec, MenuId::Count + 1> MenuTable;
 
 // Construction
 MenuRec& Menu(uint8_t id);      // an id outside 1 to 11 reads menu 1

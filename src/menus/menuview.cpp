@@ -13,12 +13,12 @@ namespace km3 {
 
 namespace {
 
-int Shown(int count) { return std::min(count, MaxMenuItems); }
+int Shown(int count) { return std::min(count, Limit::MenuItems); }
 
 }  // namespace
 
 void DrawItem(const MenuRec& menu, int item, bool highlighted) {
-    if (item < 1 || item > MaxMenuItems)
+    if (item < 1 || item > Limit::MenuItems)
         return;
     SetCursorPos(menu.X1 + menu.Indent, menu.Y1 + 1 + item);
     if (highlighted)

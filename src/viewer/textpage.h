@@ -16,9 +16,6 @@
 
 namespace km3 {
 
-constexpr uint16_t MaxPageLines = Limit::PageLines;
-constexpr size_t PageTitleLength = Limit::PageTitleLength;
-
 // Records
 struct TextPage {
     uint16_t LineCount = 0;         // lines held: Lines slots 1 to LineCount

@@ -38,7 +38,7 @@ test::Bytes Catalogue(const std::map<int, std::vector<std::string>>& files) {
     std::map<std::string, uint16_t> numbers;
     std::vector<std::pair<std::string, test::Bytes>> members;
     for (int f = 1; f <= 26; ++f) {
-        if (f == DictionaryFile)
+        if (f == DataFile::Dictionary)
             continue;
         auto it = files.find(f);
         std::vector<std::string> texts = it == files.end() ? std::vector<std::string>{"x"} : it->second;
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (colon == std::string::npos || colon == 0 || colon > 2)
             continue;
         int fileNo = std::atoi(parts[i].substr(0, colon).c_str());
-        if (fileNo >= 1 && fileNo <= 26 && fileNo != DictionaryFile)
+        if (fileNo >= 1 && fileNo <= 26 && fileNo != DataFile::Dictionary)
             files[fileNo] = fuzz::RecordLines(parts[i].substr(colon + 1));
     }
     test::WriteFile(dir + "/KM3.DAT", Catalogue(files));

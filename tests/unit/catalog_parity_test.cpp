@@ -198,7 +198,7 @@ void ExpectSameSpecifications(const Files& files) {
             const std::string& row = shown.DeviceRows[i + 3];
             SpecTable spec = BuildSpecTable(DevicePageOf(shown, row, DataFile::DeviceTable));
             std::vector<SpecRow> rows = SpecRowsOf(table.ColumnStart, table.Heading1, heading2, checked[i]);
-            for (size_t k = 0; k < static_cast<size_t>(MaxSpecRows); ++k) {
+            for (size_t k = 0; k < static_cast<size_t>(Limit::SpecRows); ++k) {
                 EXPECT_EQ(spec.Labels[k + 1], k < rows.size() ? rows[k].Caption : "") << "row " << k + 1;
                 EXPECT_EQ(spec.Values[k + 1], k < rows.size() ? rows[k].Value : "") << "row " << k + 1;
             }

@@ -81,7 +81,7 @@ const std::string BaseTable = TableWith({KA10, KB20a, KB20b, KZ90});
 Sources BaseSources() {
     Sources sources;
     for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo)
-        if (fileNo != DictionaryFile)
+        if (fileNo != DataFile::Dictionary)
             sources[UpperName(DataFileNames[fileNo])] = Lines({"Heading", "Row", "{19}"});
     sources["MESSAGES.PRO"] = Numbered("Message", 67);
     sources["KMDAT3.PRO"] = BaseTable;

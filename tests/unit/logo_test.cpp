@@ -38,7 +38,7 @@ Video CurrentVideo() {
 }
 
 // The member: count, signature, codes.
-Bytes LogoMember(const Bytes& codes, uint16_t n, uint16_t signature = LogoSignature) {
+Bytes LogoMember(const Bytes& codes, uint16_t n, uint16_t signature = LogoFormat::Signature) {
     return test::LogoMember(n, signature, codes);
 }
 
