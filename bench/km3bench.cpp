@@ -12,23 +12,24 @@
 #include "devices/devicetable.h"
 #include "devices/family.h"
 #include "devices/search.h"
-#include "generate.h"
-#include "km3tool.h"
 #include "logo/logo.h"
 #include "menus/menus.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/terminal/terminfo.h"
 #include "platform/terminal/update.h"
+#include "tools/generate/generate.h"
+#include "tools/km3tool.h"
 #if KM3_WINDOW
 #include "platform/window/font.h"
 #include "platform/window/render.h"
 #endif
-#include "platform/settings.h"
+#include "platform/start/commandline.h"
+#include "printing/printerchoice.h"
 #include "screen/colors.h"
 #include "screen/savestack.h"
 #include "texts/texts.h"
-#include "verbs.h"
+#include "tools/archive/verbs.h"
 #include "viewer/documents.h"
 #include "viewer/textpage.h"
 
@@ -92,6 +93,7 @@ void LoadCatalogue() {
     RunEndSteps(ProgramEnd{});
     StartHeadless();
     ResetMenus();
+    ResetPrinterChoice();
     OpenBigFile("KM3");
     LoadDataFiles();
 }
@@ -181,7 +183,7 @@ void GetTextEveryRecord(benchmark::State& state) {
     int64_t records = 0;
     for (auto _ : state) {
         for (uint8_t file = 1; file <= 26; ++file) {
-            if (file == DictionaryFile)
+            if (file == DataFile::Dictionary)
                 continue;
             for (uint16_t r = 1; r <= TextCount(file); ++r)
                 benchmark::DoNotOptimize(GetText(r, file));
@@ -216,19 +218,25 @@ void SelectCategoryBench(benchmark::State& state) {
 }
 BENCHMARK(SelectCategoryBench)->Name("SelectCategory")->Unit(benchmark::kMicrosecond);
 
-ListView ListCategory() {
-    SelectCategory(DataFile::DeviceTable, "~1");
-    BuildColumns(DataFile::DeviceTable);
-    ListView view;
-    GroupColumns(view);
-    return view;
+// The first category's list, as its screen holds it.
+struct ShownList {
+    TableView Table;
+    ListView View;
+};
+
+ShownList ListCategory() {
+    ShownList list;
+    list.Table = SelectCategory(DataFile::DeviceTable, "~1");
+    BuildColumns(list.Table, DataFile::DeviceTable);
+    GroupColumns(list.View, list.Table);
+    return list;
 }
 
 void DrawListBench(benchmark::State& state) {
     LoadCatalogue();
-    ListView view = ListCategory();
+    ShownList list = ListCategory();
     for (auto _ : state)
-        DrawList(view, DataFile::DeviceTable);
+        DrawList(list.View, list.Table, DataFile::DeviceTable);
 }
 BENCHMARK(DrawListBench)->Name("DrawList")->Unit(benchmark::kMicrosecond);
 
@@ -341,72 +349,71 @@ BENCHMARK(DecodeLogoBench)->Name("DecodeLogo")->Unit(benchmark::kMicrosecond);
 
 // ---- What single keys set off ----
 
-void KeyBench(benchmark::State& state, const std::string& keys, const std::function<void()>& action) {
+// The action gets the table of the first category's list.
+void KeyBench(benchmark::State& state, const std::string& keys, const std::function<void(const TableView&)>& action) {
     LoadCatalogue();
-    ListCategory();
+    const TableView table = ListCategory().Table;
     for (auto _ : state)
-        RunWithKeys(keys, action);
+        RunWithKeys(keys, [&] { action(table); });
+}
+
+// A device page known by its name alone, for the pages that read nothing else.
+DevicePage DeviceNamed(const std::string& name) {
+    DevicePage device;
+    device.Name = name;
+    return device;
 }
 
 void OpenDeviceOfList(benchmark::State& state) {
-    KeyBench(state, "<Esc>", [] {
-        InDeviceList = true;
-        OpenDevicePage(TheSubjects().LastLine, DataFile::DeviceTable, false);
+    KeyBench(state, "<Esc>", [](const TableView& table) {
+        OpenDevicePage(table, TheSubjects().LastLine, DataFile::DeviceTable);
     });
 }
 BENCHMARK(OpenDeviceOfList)->Name("Key/EnterInDeviceList")->Unit(benchmark::kMicrosecond);
 
 void DeviceSearchKey(benchmark::State& state) {
-    KeyBench(state, TheSubjects().LastDevice + "<Enter><Esc>", [] { DeviceSearch(); });
+    KeyBench(state, TheSubjects().LastDevice + "<Enter><Esc>", [](const TableView&) { DeviceSearch(); });
 }
 BENCHMARK(DeviceSearchKey)->Name("Key/DeviceSearchEnter")->Unit(benchmark::kMicrosecond);
 
 void PartialSearchKey(benchmark::State& state) {
-    KeyBench(state, "KM<Enter><Esc>", [] { PartialDeviceSearch(); });
+    KeyBench(state, "KM<Enter><Esc>", [](const TableView&) { PartialDeviceSearch(); });
 }
 BENCHMARK(PartialSearchKey)->Name("Key/PartialSearchEnter")->Unit(benchmark::kMicrosecond);
 
 void CategoryKey(benchmark::State& state) {
-    KeyBench(state, "<Esc>", [] { CategoryList(DataFile::DeviceTable, "~1"); });
+    KeyBench(state, "<Esc>", [](const TableView&) { CategoryList(DataFile::DeviceTable, "~1"); });
 }
 BENCHMARK(CategoryKey)->Name("Key/CategoryEnter")->Unit(benchmark::kMicrosecond);
 
-void DevicePageFor(const std::string& line) {
-    CurrentDevice.Line = line;
-    CurrentDevice.Heading1 = DeviceRow(1);
-    CurrentDevice.Heading2 = DeviceRow(2);
-    CurrentDevice.ListFile = DataFile::DeviceTable;
-}
-
 void OverviewKey(benchmark::State& state) {
-    KeyBench(state, "<Esc>", [] { ShowOverview(TheSubjects().LastDevice); });
+    KeyBench(state, "<Esc>", [](const TableView&) { ShowOverview(DeviceNamed(TheSubjects().LastDevice)); });
 }
 BENCHMARK(OverviewKey)->Name("Key/Overview")->Unit(benchmark::kMicrosecond);
 
 void SpecificationsKey(benchmark::State& state) {
-    KeyBench(state, "<Esc>", [] {
-        DevicePageFor(TheSubjects().LastLine);
-        ShowSpecifications();
+    KeyBench(state, "<Esc>", [](const TableView& table) {
+        ShowSpecifications(DevicePageOf(table, TheSubjects().LastLine, DataFile::DeviceTable));
     });
 }
 BENCHMARK(SpecificationsKey)->Name("Key/Specifications")->Unit(benchmark::kMicrosecond);
 
 void LiteratureKey(benchmark::State& state) {
-    KeyBench(state, "<Esc>", [] { ShowLiterature(TheSubjects().MostLiterature); });
+    KeyBench(state, "<Esc>", [](const TableView&) { ShowLiterature(DeviceNamed(TheSubjects().MostLiterature)); });
 }
 BENCHMARK(LiteratureKey)->Name("Key/Literature")->Unit(benchmark::kMicrosecond);
 
 void RelatedKey(benchmark::State& state) {
     // The menu of the longest run, its last item: the page of two sections.
-    KeyBench(state, "M<Esc>", [] {
-        OuterDeviceLine.clear();
-        ShowRelatedSolutions(TheSubjects().LongestRun);
+    KeyBench(state, "M<Esc>", [](const TableView&) {
+        DevicePage device = DeviceNamed(TheSubjects().LongestRun);
+        ShowRelatedSolutions(device);
     });
 }
 BENCHMARK(RelatedKey)->Name("Key/RelatedSolutions")->Unit(benchmark::kMicrosecond);
 
 void FamilyListKey(benchmark::State& state) {
-    KeyBench(state, "", [] {
+    KeyBench(state, "", [](const TableView&) {
         ClearMenu(Menu(MenuId::Families));
         BuildFamilyList();
         ShowMenu(Menu(MenuId::Families));

@@ -1,12 +1,12 @@
 // km3tool: the authoring tool of the catalogue's archive. This file only reads
 // the command line and hands it to a verb; the verbs live in km3toollib.
 
+#include "tools/archive/verbs.h"
 #include "tools/check/check.h"
-#include "export.h"
-#include "site.h"
-#include "generate.h"
-#include "km3tool.h"
-#include "verbs.h"
+#include "tools/generate/generate.h"
+#include "tools/km3tool.h"
+#include "tools/web/export.h"
+#include "tools/web/site.h"
 
 #include <fcntl.h>
 #include <unistd.h>

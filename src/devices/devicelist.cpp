@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalog/ids.h"
+#include "catalog/limits.h"
 #include "devices/devicepage.h"
 #include "devices/devicetable.h"
 #include "devices/footnotes.h"
@@ -17,7 +18,6 @@ namespace km3 {
 
 namespace {
 
-constexpr int PageRows = Limit::ListPageRows;
 constexpr int ListRight = 79;   // the last column inside the frame
 
 // Where the next cell of a column is drawn: one column after the other, top down.
@@ -26,12 +26,12 @@ struct CellPos {
     int Y = 6;
 };
 
-uint16_t LastRowIndex() { return static_cast<uint16_t>(RowCount + 2); }
+uint16_t LastRowIndex(const TableView& table) { return static_cast<uint16_t>(table.RowCount + 2); }
 
-bool Named(uint32_t index) {
-    if (index < 3 || index > LastRowIndex())
+bool Named(const TableView& table, uint32_t index) {
+    if (index < 3 || index > LastRowIndex(table))
         return false;
-    const std::string& row = DeviceRow(index);
+    const std::string& row = DeviceRow(table, index);
     return !row.empty() && row[0] != ' ';
 }
 
@@ -68,10 +68,10 @@ void DrawListTitle(uint16_t msgNo) {
     PutAt(40 - static_cast<int>(t.size()) / 2, 5, t);
 }
 
-void DrawCell(CellPos& cell, int column, uint32_t index) {
-    int w = ColumnWidth(column);
-    int start = ColumnStart[static_cast<size_t>(column)];
-    const std::string& row = DeviceRow(index);
+void DrawCell(CellPos& cell, TableView& table, int column, uint32_t index) {
+    int w = ColumnWidth(table, column);
+    int start = table.ColumnStart[static_cast<size_t>(column)];
+    const std::string& row = DeviceRow(table, index);
     std::string s;
     if (start >= 1 && static_cast<size_t>(start) <= row.size())
         s = row.substr(static_cast<size_t>(start - 1), static_cast<size_t>(w));
@@ -81,7 +81,7 @@ void DrawCell(CellPos& cell, int column, uint32_t index) {
         int room = ListRight - cell.X + 1;
         std::string shown = s.substr(0, static_cast<size_t>(std::min(room, w)));
         PutAt(cell.X, cell.Y, shown);
-        DrawMarker(shown, cell.X, cell.Y);
+        DrawMarker(table.FootnoteMarkers, shown, cell.X, cell.Y);
     }
     ++cell.Y;
 }
@@ -96,46 +96,47 @@ constexpr CellColors Normal{Slot::Emphasis, Slot::Background};
 
 // A column's two heading cells, then its cells of the screen page; the next column
 // starts at the top, to the right of it.
-void DrawColumn(CellPos& cell, const ListView& view, int column, CellColors head, CellColors data) {
+void DrawColumn(CellPos& cell, const ListView& view, TableView& table, int column, CellColors head,
+                CellColors data) {
     SetColors(head.Fg, head.Bg);
-    DrawCell(cell, column, 1);
-    DrawCell(cell, column, 2);
+    DrawCell(cell, table, column, 1);
+    DrawCell(cell, table, column, 2);
     SetColors(data.Fg, data.Bg);
-    uint32_t pageEnd = static_cast<uint32_t>(view.PageFirst) + PageRows;
-    for (uint32_t r = view.PageFirst; r < pageEnd && r <= LastRowIndex(); ++r)
-        DrawCell(cell, column, r);
+    uint32_t pageEnd = static_cast<uint32_t>(view.PageFirst) + Limit::ListPageRows;
+    for (uint32_t r = view.PageFirst; r < pageEnd && r <= LastRowIndex(table); ++r)
+        DrawCell(cell, table, column, r);
     cell.Y = 6;
-    cell.X += ColumnWidth(column);
+    cell.X += ColumnWidth(table, column);
 }
 
 // The columns of the current group, in alternating colours, the first one's data
 // inverse.
-void DrawColumnGroup(CellPos& cell, const ListView& view) {
+void DrawColumnGroup(CellPos& cell, const ListView& view, TableView& table) {
     if (view.CurGroup < 1 || view.CurGroup >= static_cast<int>(view.GroupEnd.size()))
         return;
     bool first = true;
     for (int c = view.GroupEnd[static_cast<size_t>(view.CurGroup - 1)] + 1;
          c <= view.GroupEnd[static_cast<size_t>(view.CurGroup)]; ++c) {
         if (first)
-            DrawColumn(cell, view, c, Normal, Inverse);
+            DrawColumn(cell, view, table, c, Normal, Inverse);
         else
-            DrawColumn(cell, view, c, Inverse, Normal);
+            DrawColumn(cell, view, table, c, Inverse, Normal);
         first = !first;
     }
 }
 
-void MarkRow(const ListView& view, char ch) {
+void MarkRow(const ListView& view, const TableView& table, char ch) {
     SetColors(Slot::Marker, Slot::Background);
     PutAt(2, view.CursorPos + 5, std::string(1, ch));
     SetColors(Slot::Emphasis, Slot::Background);
-    PutAt(35, 18, " " + std::to_string(view.ItemNo) + " of " + std::to_string(RowCount) + " ");
+    PutAt(35, 18, " " + std::to_string(view.ItemNo) + " of " + std::to_string(table.RowCount) + " ");
 }
 
 // The marker stays on rows that have a device name: after a page change it goes to
 // the first such row of the page.
-void SettleMarker(ListView& view) {
-    for (uint16_t pos = view.CursorPos; pos < 3 + PageRows; ++pos)
-        if (Named(view.PageFirst + pos - 3u)) {
+void SettleMarker(ListView& view, const TableView& table) {
+    for (uint16_t pos = view.CursorPos; pos < 3 + Limit::ListPageRows; ++pos)
+        if (Named(table, view.PageFirst + pos - 3u)) {
             view.CursorPos = pos;
             return;
         }
@@ -143,27 +144,27 @@ void SettleMarker(ListView& view) {
 
 // The moves below return true when the list is to be drawn again; a move that is
 // refused beeps.
-bool NextScreen(ListView& view) {
-    if (view.PageFirst + 8 > RowCount) {
+bool NextScreen(ListView& view, const TableView& table) {
+    if (view.PageFirst + 8 > table.RowCount) {
         Beep();
         return false;
     }
     view.CursorPos = 3;
-    view.PageFirst = static_cast<uint16_t>(view.PageFirst + PageRows);
+    view.PageFirst = static_cast<uint16_t>(view.PageFirst + Limit::ListPageRows);
     view.ItemNo = static_cast<uint16_t>(view.PageFirst - 2);
-    SettleMarker(view);
+    SettleMarker(view, table);
     return true;
 }
 
-bool PrevScreen(ListView& view) {
+bool PrevScreen(ListView& view, const TableView& table) {
     if (view.PageFirst == 3) {
         Beep();
         return false;
     }
     view.CursorPos = 3;
-    view.PageFirst = static_cast<uint16_t>(view.PageFirst - PageRows);
+    view.PageFirst = static_cast<uint16_t>(view.PageFirst - Limit::ListPageRows);
     view.ItemNo = static_cast<uint16_t>(view.PageFirst - 2);
-    SettleMarker(view);
+    SettleMarker(view, table);
     return true;
 }
 
@@ -178,16 +179,16 @@ bool PrevGroup(ListView& view) {
 }
 
 // The marker on a row of the screen page, without drawing the list again.
-void MoveMarker(ListView& view, uint32_t index, int step) {
-    MarkRow(view, ' ');
+void MoveMarker(ListView& view, const TableView& table, uint32_t index, int step) {
+    MarkRow(view, table, ' ');
     view.CursorPos = static_cast<uint16_t>(index - view.PageFirst + 3);
     view.ItemNo = static_cast<uint16_t>(view.ItemNo + step);
-    MarkRow(view, '\x10');
+    MarkRow(view, table, '\x10');
 }
 
 // The marker on a row of another screen page, which is to be drawn.
 bool TurnToMarker(ListView& view, uint32_t index, int step) {
-    view.PageFirst = static_cast<uint16_t>(3 + PageRows * ((index - 3) / PageRows));
+    view.PageFirst = static_cast<uint16_t>(3 + Limit::ListPageRows * ((index - 3) / Limit::ListPageRows));
     view.CursorPos = static_cast<uint16_t>(index - view.PageFirst + 3);
     view.ItemNo = static_cast<uint16_t>(view.ItemNo + step);
     return true;
@@ -195,73 +196,76 @@ bool TurnToMarker(ListView& view, uint32_t index, int step) {
 
 // The nearest row with a device name above (step -1) or below (step 1) a row of the
 // list; 0 for none.
-uint32_t NearestNamed(uint32_t index, int step) {
-    for (int64_t other = int64_t{index} + step; other >= 3 && other <= LastRowIndex(); other += step)
-        if (Named(static_cast<uint32_t>(other)))
+uint32_t NearestNamed(const TableView& table, uint32_t index, int step) {
+    for (int64_t other = int64_t{index} + step; other >= 3 && other <= LastRowIndex(table); other += step)
+        if (Named(table, static_cast<uint32_t>(other)))
             return static_cast<uint32_t>(other);
     return 0;
 }
 
 // Mended: the marker steps over rows without a device name within the screen page
 // and across page boundaries, never onto the frame or past the list's end.
-bool CursorUp(ListView& view) {
+bool CursorUp(ListView& view, const TableView& table) {
     if (view.PageFirst == 3 && view.CursorPos == 3) {
         Beep();
         return false;
     }
-    uint32_t previous = NearestNamed(MarkedRow(view), -1);
+    uint32_t previous = NearestNamed(table, MarkedRow(view), -1);
     if (previous == 0) {
         Beep();
         return false;
     }
     if (previous >= view.PageFirst) {
-        MoveMarker(view, previous, -1);
+        MoveMarker(view, table, previous, -1);
         return false;
     }
     return TurnToMarker(view, previous, -1);
 }
 
-bool CursorDown(ListView& view) {
-    uint32_t next = NearestNamed(MarkedRow(view), 1);
+bool CursorDown(ListView& view, const TableView& table) {
+    uint32_t next = NearestNamed(table, MarkedRow(view), 1);
     if (next == 0) {
         Beep();
         return false;
     }
-    if (next < static_cast<uint32_t>(view.PageFirst) + PageRows) {
-        MoveMarker(view, next, +1);
+    if (next < static_cast<uint32_t>(view.PageFirst) + Limit::ListPageRows) {
+        MoveMarker(view, table, next, +1);
         return false;
     }
-    if (view.CursorPos == 12 && next == static_cast<uint32_t>(view.PageFirst) + PageRows)
-        return NextScreen(view);
+    if (view.CursorPos == 12 && next == static_cast<uint32_t>(view.PageFirst) + Limit::ListPageRows)
+        return NextScreen(view, table);
     return TurnToMarker(view, next, +1);
 }
 
 // One key of the list: Stay while the list stays open; redraw is set when the list
 // is to be drawn again.
-Leave ListKey(ListView& view, uint8_t file, bool& redraw) {
+Leave ListKey(ListView& view, const TableView& table, uint8_t file, bool& redraw) {
     KeyPress key = GetKey();
     if (Unwinds(key.Global))
         return key.Global;
     if (key.Extended) {
         switch (key.Code) {
-        case Scan::F2: PrintScreen(); break;
+        case Scan::F2:
+            if (Leave how = AskAndPrintScreen(); Unwinds(how))
+                return how;
+            break;
         case Scan::Left: redraw = PrevGroup(view); break;
         case Scan::Right: redraw = NextGroup(view); break;
-        case Scan::Up: redraw = CursorUp(view); break;
-        case Scan::Down: redraw = CursorDown(view); break;
-        case Scan::PgUp: redraw = PrevScreen(view); break;
-        case Scan::PgDn: redraw = NextScreen(view); break;
+        case Scan::Up: redraw = CursorUp(view, table); break;
+        case Scan::Down: redraw = CursorDown(view, table); break;
+        case Scan::PgUp: redraw = PrevScreen(view, table); break;
+        case Scan::PgDn: redraw = NextScreen(view, table); break;
         default: Beep(); break;
         }
         return Leave::Stay;
     }
     if (key.Code == KeyEnter) {
         // Mended: Enter on a list without devices opens nothing.
-        if (!Named(MarkedRow(view))) {
+        if (!Named(table, MarkedRow(view))) {
             Beep();
             return Leave::Stay;
         }
-        Leave how = OpenDevicePage(DeviceRow(MarkedRow(view)), file, false);
+        Leave how = OpenDevicePage(table, DeviceRow(table, MarkedRow(view)), file);
         return Unwinds(how) ? how : Leave::Stay;
     }
     // Other characters do nothing here.
@@ -272,10 +276,9 @@ Leave ListKey(ListView& view, uint8_t file, bool& redraw) {
 
 uint16_t MarkedRow(const ListView& view) { return static_cast<uint16_t>(view.PageFirst + view.CursorPos - 3); }
 
-void SelectCategory(uint8_t file, std::string_view mark) {
+TableView SelectCategory(uint8_t file, std::string_view mark) {
     // Mended: the list holds every matching line, not only the first 98.
-    RowCount = 0;
-    DeviceRows.resize(3);
+    TableView table;
     uint16_t count = TextCount(file);
     // The file's last record is a trailer, never a device line.
     for (uint32_t r = FirstDeviceRecord; r + 1 <= count; ++r) {
@@ -284,51 +287,50 @@ void SelectCategory(uint8_t file, std::string_view mark) {
         if (p == std::string::npos)
             continue;
         BlankMark(t, p);
-        ++RowCount;
-        SetDeviceRow(RowCount + 2u, std::move(t));
+        ++table.RowCount;
+        SetDeviceRow(table, table.RowCount + 2u, std::move(t));
     }
+    return table;
 }
 
 // Mended: a heading may need any number of column groups.
-void GroupColumns(ListView& view) {
-    view.GroupEnd = GroupEnds(ColumnStart);
+void GroupColumns(ListView& view, const TableView& table) {
+    view.GroupEnd = GroupEnds(table.ColumnStart);
     view.GroupCount = static_cast<int>(view.GroupEnd.size()) - 1;
 }
 
-void DrawList(const ListView& view, uint8_t file) {
-    ClearFootnoteMarkers();
+void DrawList(const ListView& view, TableView& table, uint8_t file) {
+    table.FootnoteMarkers.clear();
     DrawListFrame(view);
     DrawListTitle(ListFile::TitleMsg(file));
     CellPos cell;
-    DrawColumn(cell, view, 1, Inverse, Normal);   // the device names, always shown
-    DrawColumnGroup(cell, view);
-    MarkRow(view, '\x10');
-    ShowFootnotes(file, 19, 21);
+    DrawColumn(cell, view, table, 1, Inverse, Normal);   // the device names, always shown
+    DrawColumnGroup(cell, view, table);
+    MarkRow(view, table, '\x10');
+    ShowFootnotes(table.FootnoteMarkers, file, 19, 21);
 }
 
-Leave DeviceList(uint8_t file) {
+Leave DeviceList(TableView& table, uint8_t file) {
     ListView view;
-    InDeviceList = true;
-    GroupColumns(view);
-    SettleMarker(view);
+    GroupColumns(view, table);
+    SettleMarker(view, table);
     StatusBox(0, Msg::KeysDeviceList, Msg::KeysPrevious);
     bool redraw = true;
     Leave how = Leave::Stay;
     while (how == Leave::Stay) {
         if (redraw) {
-            DrawList(view, file);
+            DrawList(view, table, file);
             redraw = false;
         }
-        how = ListKey(view, file, redraw);
+        how = ListKey(view, table, file, redraw);
     }
-    InDeviceList = false;
     return how;
 }
 
 Leave CategoryList(uint8_t file, std::string_view mark) {
-    SelectCategory(file, mark);
-    BuildColumns(file);
-    return DeviceList(file);
+    TableView table = SelectCategory(file, mark);
+    BuildColumns(table, file);
+    return DeviceList(table, file);
 }
 
 }  // namespace km3

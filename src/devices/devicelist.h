@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/devicetable.h"
 #include "menus/menus.h"
 
 namespace km3 {
@@ -25,11 +26,14 @@ struct ListView {
 // Operations
 // The lines of a category, then their list until ESC (Back) or a global key.
 Leave CategoryList(uint8_t file, std::string_view mark);
-void SelectCategory(uint8_t file, std::string_view mark);
-void GroupColumns(ListView& view);
-// The list of DeviceRows until ESC (Back) or a global key.
-Leave DeviceList(uint8_t file);
-void DrawList(const ListView& view, uint8_t file);
+// The lines of a file that hold the mark, the mark blanked; the columns are still to be built.
+TableView SelectCategory(uint8_t file, std::string_view mark);
+void GroupColumns(ListView& view, const TableView& table);
+// The list of the table's rows until ESC (Back) or a global key. file: the file the
+// rows come from, which names the list and its footnotes.
+Leave DeviceList(TableView& table, uint8_t file);
+// Also collects the footnote letters of the cells drawn into the table.
+void DrawList(const ListView& view, TableView& table, uint8_t file);
 uint16_t MarkedRow(const ListView& view);   // the DeviceRows index under the marker
 
 }

@@ -19,8 +19,8 @@ namespace {
 
 // The device menu, or the family menu over it, until ESC in the device menu or a
 // global key.
-Leave DevicePageKeys() {
-    const MenuKeyRules rules{.Print = PrintScreen};
+Leave DevicePageKeys(DevicePage& page) {
+    const MenuKeyRules rules{.Print = AskAndPrintScreen};
     uint8_t shown = MenuId::DevicePage;
     bool redraw = true;
     for (;;) {
@@ -34,8 +34,8 @@ Leave DevicePageKeys() {
             return step.Key.Global;
         if (Chosen(step.Meaning)) {
             redraw = true;
-            Leave how =
-                shown == MenuId::DevicePage ? RunDeviceChoice(shown) : RunFamilyChoice(MenuId::DevicePage);
+            Leave how = shown == MenuId::DevicePage ? RunDeviceChoice(page, shown)
+                                                    : RunFamilyChoice(MenuId::DevicePage);
             if (Unwinds(how))
                 return how;
         } else if (step.Meaning == MenuKey::Escape) {
@@ -47,52 +47,77 @@ Leave DevicePageKeys() {
     }
 }
 
-}  // namespace
-
-void ResetDevicePage() {
-    CurrentDevice = DeviceRecord{};
-    InDeviceList = false;
-    HasFamilyMenu = false;
-}
-
-Leave OpenDevicePage(std::string_view line, uint8_t listFile, bool fromRelated) {
-    bool backToList = InDeviceList || fromRelated;
-    CurrentDevice.Heading1 = DeviceRow(1);
-    CurrentDevice.Heading2 = DeviceRow(2);
-    CurrentDevice.Line = std::string(line);
-    CurrentDevice.ListFile = listFile;
+// A list or a related page is shown again exactly as it was; any other caller
+// draws its own screen.
+Leave RunDevicePage(DevicePage& page) {
+    bool backToCaller = page.ListFile != 0 || page.Outer != nullptr;
     SaveScreen();
     ShowBackground();
-    std::string name = GetField(CurrentDevice.Line, 1);
-    BuildFamilyMenu(name);
-
     MenuRec& menu = Menu(MenuId::DevicePage);
     ClearMenuItems(menu);
     BuildMenu(menu);
-    SetTitle(menu, name);
-    if (HasFamilyMenu) {
-        SetItemCount(menu, DeviceItem::Families);
-        SetItem(menu, Message(Msg::FamilyTables), DeviceItem::Families);
-    }
-    LayoutMenu(menu);
-
-    // A list or a related page is shown again exactly as it was; any other caller
-    // draws its own screen.
-    Leave how = DevicePageKeys();
-    if (how == Leave::Back && backToList)
+    BuildDeviceMenus(page);
+    Leave how = DevicePageKeys(page);
+    if (how == Leave::Back && backToCaller)
         RestoreCrt();
     else
         DiscardCrt();
     return how;
 }
 
-Leave RunDeviceChoice(uint8_t& shownMenu) {
-    std::string name = GetField(CurrentDevice.Line, 1);
+}  // namespace
+
+DevicePage DevicePageOf(const TableView& table, std::string_view line, uint8_t listFile) {
+    DevicePage page;
+    page.Heading1 = DeviceRow(table, HeadingRow1);
+    page.Heading2 = DeviceRow(table, HeadingRow2);
+    page.ColumnStart = table.ColumnStart;
+    page.Line = std::string(line);
+    page.Name = GetField(page.ColumnStart, page.Line, 1);
+    page.ListFile = listFile;
+    return page;
+}
+
+Leave OpenDevicePage(const TableView& table, std::string_view line, uint8_t listFile) {
+    DevicePage page = DevicePageOf(table, line, listFile);
+    return RunDevicePage(page);
+}
+
+Leave OpenNestedPage(DevicePage& outer, std::string_view line) {
+    DevicePage page;
+    page.Heading1 = outer.Heading1;
+    page.Heading2 = outer.Heading2;
+    page.ColumnStart = outer.ColumnStart;
+    page.Line = std::string(line);
+    page.Name = GetField(page.ColumnStart, page.Line, 1);
+    page.Outer = &outer;
+    Leave how = RunDevicePage(page);
+    // The nested page built menus 5 and 9 for its own device.
+    if (!Unwinds(how))
+        BuildDeviceMenus(outer);
+    return how;
+}
+
+// The title and the family item go over the fixed items that a page puts into the
+// device menu as it opens.
+// Faithful: an outer page taking its menus back keeps the highlight where the nested
+// page left it, and any item past its own count that the nested page added.
+void BuildDeviceMenus(DevicePage& page) {
+    page.HasFamilyMenu = BuildFamilyMenu(page.Name);
+    MenuRec& menu = Menu(MenuId::DevicePage);
+    SetTitle(menu, page.Name);
+    SetItemCount(menu, page.HasFamilyMenu ? DeviceItem::Families : DeviceItem::Related);
+    if (page.HasFamilyMenu)
+        SetItem(menu, Message(Msg::FamilyTables), DeviceItem::Families);
+    LayoutMenu(menu);
+}
+
+Leave RunDeviceChoice(DevicePage& page, uint8_t& shownMenu) {
     switch (SelectedItem(Menu(MenuId::DevicePage))) {
-    case DeviceItem::Overview: return ShowOverview(name);
-    case DeviceItem::Specifications: return ShowSpecifications();
-    case DeviceItem::Literature: return ShowLiterature(name);
-    case DeviceItem::Related: return ShowRelatedSolutions(name);
+    case DeviceItem::Overview: return ShowOverview(page);
+    case DeviceItem::Specifications: return ShowSpecifications(page);
+    case DeviceItem::Literature: return ShowLiterature(page);
+    case DeviceItem::Related: return ShowRelatedSolutions(page);
     case DeviceItem::Families:
         shownMenu = MenuId::FamilyChoice;
         return Leave::Stay;

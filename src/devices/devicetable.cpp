@@ -6,42 +6,39 @@
 
 namespace km3 {
 
-std::vector<std::string> DeviceRows(3);
-uint16_t RowCount = 0;
-ColumnStarts ColumnStart{};
-DeviceRecord CurrentDevice;
-bool InDeviceList = false;
-bool HasFamilyMenu = false;
-
 namespace {
 
 const std::string NoRow;
 
 }  // namespace
 
-const std::string& DeviceRow(size_t index) { return index < DeviceRows.size() ? DeviceRows[index] : NoRow; }
-
-void SetDeviceRow(size_t index, std::string text) {
-    if (index == 0)
-        return;
-    if (DeviceRows.size() <= index)
-        DeviceRows.resize(index + 1);
-    DeviceRows[index] = std::move(text);
+const std::string& DeviceRow(const TableView& table, size_t index) {
+    return index < table.DeviceRows.size() ? table.DeviceRows[index] : NoRow;
 }
 
-void BuildColumns(uint8_t file) {
-    TableLayout table = LayOutTable(GetText(HeadingRow1, file));
-    ColumnStart = table.ColumnStart;
-    SetDeviceRow(HeadingRow1, std::move(table.Heading1));
-    SetDeviceRow(HeadingRow2, GetText(HeadingRow2, file));
+void SetDeviceRow(TableView& table, size_t index, std::string text) {
+    if (index == 0)
+        return;
+    if (table.DeviceRows.size() <= index)
+        table.DeviceRows.resize(index + 1);
+    table.DeviceRows[index] = std::move(text);
+}
+
+void BuildColumns(TableView& table, uint8_t file) {
+    TableLayout layout = LayOutTable(GetText(HeadingRow1, file));
+    table.ColumnStart = layout.ColumnStart;
+    SetDeviceRow(table, HeadingRow1, std::move(layout.Heading1));
+    SetDeviceRow(table, HeadingRow2, GetText(HeadingRow2, file));
 }
 
 // The heading rows and the list's rows: DeviceRows from entry 1 on.
-int ColumnWidth(int column) {
-    return ColumnWidth(ColumnStart, column, std::span<const std::string>(DeviceRows).subspan(1));
+int ColumnWidth(const TableView& table, int column) {
+    return ColumnWidth(table.ColumnStart, column, std::span<const std::string>(table.DeviceRows).subspan(1));
 }
 
-std::string GetField(std::string_view text, int column) { return GetField(ColumnStart, text, column); }
+std::string GetField(const TableView& table, std::string_view text, int column) {
+    return GetField(table.ColumnStart, text, column);
+}
 
 std::string DeviceName(std::string_view line) {
     size_t p = line.find('~');

@@ -4,9 +4,9 @@
 #include "devices/family.h"
 
 #include "catalog/ids.h"
+#include "catalog/limits.h"
 #include "catalog/menutable.h"
 #include "catalog/records.h"
-#include "devices/devicetable.h"
 #include "menus/menus.h"
 #include "screen/colors.h"
 #include "texts/texts.h"
@@ -31,22 +31,20 @@ uint16_t FindFamilyEntry(std::string_view name) {
     return 0;
 }
 
-void BuildFamilyMenu(std::string_view name) {
+bool BuildFamilyMenu(std::string_view name) {
     MenuRec& menu = Menu(MenuId::FamilyChoice);
     ClearMenuItems(menu);
     SetTitle(menu, name);
-    HasFamilyMenu = false;
     uint16_t m = FindFamilyEntry(name);
     if (m == 0)
-        return;
+        return false;
     std::string entry = GetText(m, DataFile::Devices);
     size_t tilde = entry.find('~');
     if (tilde == std::string::npos)
-        return;
-    HasFamilyMenu = true;
+        return false;
     std::string rest = entry.substr(tilde + 1);
     int n = 0;
-    while (!rest.empty() && n < MaxMenuItems) {
+    while (!rest.empty() && n < Limit::MenuItems) {
         size_t comma = rest.find(',');
         std::string element = comma == std::string::npos ? rest : rest.substr(0, comma + 1);
         rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
@@ -60,6 +58,7 @@ void BuildFamilyMenu(std::string_view name) {
     SetItemCount(menu, n);
     SetSelected(menu, 1);
     LayoutMenu(menu);
+    return true;
 }
 
 Leave ShowFamilyDocument() {
@@ -87,7 +86,7 @@ void BuildFamilyList() {
     ClearMenuItems(menu);
     SetTitle(menu, Message(Msg::FamilyTables));
     int n = 0;
-    for (uint32_t i = 1; i <= TextCount(DataFile::Devices) && n < MaxMenuItems; ++i) {
+    for (uint32_t i = 1; i <= TextCount(DataFile::Devices) && n < Limit::MenuItems; ++i) {
         std::string text = GetText(static_cast<uint16_t>(i), DataFile::Devices);
         size_t tilde = text.find('~');
         if (tilde != std::string::npos)

@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "catalog/ids.h"
+#include "catalog/limits.h"
 #include "platform/machine.h"
 #include "screen/colors.h"
 #include "texts/texts.h"
 
 namespace km3 {
-
-std::vector<char> FootnoteMarkers;
 
 namespace {
 
@@ -17,13 +16,11 @@ constexpr size_t FootnoteLineLength = 57;
 
 }  // namespace
 
-void ClearFootnoteMarkers() { FootnoteMarkers.clear(); }
-
-bool MarkerKnown(char letter) {
-    return std::find(FootnoteMarkers.begin(), FootnoteMarkers.end(), letter) != FootnoteMarkers.end();
+bool MarkerKnown(const std::vector<char>& markers, char letter) {
+    return std::find(markers.begin(), markers.end(), letter) != markers.end();
 }
 
-void DrawMarker(std::string_view text, int column, int row) {
+void DrawMarker(std::vector<char>& markers, std::string_view text, int column, int row) {
     size_t p = text.find('~');
     if (p == std::string_view::npos)
         return;
@@ -31,8 +28,8 @@ void DrawMarker(std::string_view text, int column, int row) {
     bool hasLetter = p + 1 < text.size();
     char letter = hasLetter ? text[p + 1] : ' ';
     // Mended: letters beyond the ten the block can list are not collected.
-    if (hasLetter && !MarkerKnown(letter) && FootnoteMarkers.size() < MaxFootnotes)
-        FootnoteMarkers.push_back(letter);
+    if (hasLetter && !MarkerKnown(markers, letter) && markers.size() < Limit::Footnotes)
+        markers.push_back(letter);
     uint8_t kept = TextAttr();
     if (kept == 0x0F)
         SetColors(SlotMap[SlotEntry::HighlightFg], SlotMap[SlotEntry::HighlightBg]);
@@ -44,7 +41,7 @@ void DrawMarker(std::string_view text, int column, int row) {
     SetTextAttr(kept);
 }
 
-void SortMarkers() { std::sort(FootnoteMarkers.begin(), FootnoteMarkers.end()); }
+void SortMarkers(std::vector<char>& markers) { std::sort(markers.begin(), markers.end()); }
 
 void WriteColoredAt(int col, int row, std::string_view text) {
     for (char c : text)
@@ -52,16 +49,16 @@ void WriteColoredAt(int col, int row, std::string_view text) {
             PutAt(col++, row, std::string(1, c));
 }
 
-void WriteFootnotes(uint8_t footnoteFile, int row, int lastRow) {
-    SortMarkers();
+void WriteFootnotes(std::vector<char>& markers, uint8_t footnoteFile, int row, int lastRow) {
+    SortMarkers(markers);
     SetColors(SlotMap[SlotEntry::Plain], SlotMap[SlotEntry::Background]);
     PutAt(1, row, "Footnotes:");
     size_t k = 0;
     int r = row + 1;
     do {
         std::string line;
-        while (line.size() <= FootnoteLineLength && k < FootnoteMarkers.size()) {
-            char letter = FootnoteMarkers[k];
+        while (line.size() <= FootnoteLineLength && k < markers.size()) {
+            char letter = markers[k];
             int recordNo = static_cast<uint8_t>(letter) - 96;
             std::string text = recordNo >= 1 ? GetText(static_cast<uint16_t>(recordNo), footnoteFile) : std::string();
             line += ColorCode::Marker;
@@ -76,10 +73,10 @@ void WriteFootnotes(uint8_t footnoteFile, int row, int lastRow) {
         if (r <= lastRow)
             WriteColoredAt(1, r, line);
         ++r;
-    } while (k < FootnoteMarkers.size());
+    } while (k < markers.size());
 }
 
-void ShowFootnotes(uint8_t listFile, int firstRow, int lastRow) {
+void ShowFootnotes(std::vector<char>& markers, uint8_t listFile, int firstRow, int lastRow) {
     if (firstRow == 19)
         for (int row = firstRow; row <= lastRow; ++row) {
             SetCursorPos(1, row);
@@ -88,8 +85,8 @@ void ShowFootnotes(uint8_t listFile, int firstRow, int lastRow) {
     // Mended: a device page opened from a search or a related page has no list file;
     // its footnotes come from the device table's footnote file as in the list.
     uint8_t footnoteFile = listFile == 0 ? ListFile::TableNotes : ListFile::NotesFile(listFile);
-    if (!FootnoteMarkers.empty())
-        WriteFootnotes(footnoteFile, firstRow, lastRow);
+    if (!markers.empty())
+        WriteFootnotes(markers, footnoteFile, firstRow, lastRow);
 }
 
 }  // namespace km3

@@ -1,7 +1,8 @@
 #pragma once
 // Footnote marks in device values ("~" and a letter): shown as a blank and the
-// letter in marker colours wherever a value is drawn, collected, and listed with
-// their texts in a "Footnotes:" block below the list or the box.
+// letter in marker colours wherever a value is drawn, collected into the letters of
+// the list or the box being drawn, and listed with their texts in a "Footnotes:"
+// block below it.
 
 #include <cstdint>
 #include <string>
@@ -10,18 +11,13 @@
 
 namespace km3 {
 
-constexpr size_t MaxFootnotes = 10;
-
-// Shared state
-extern std::vector<char> FootnoteMarkers;   // distinct letters, as met
-
 // Operations
-void ClearFootnoteMarkers();
-void DrawMarker(std::string_view text, int column, int row);
-bool MarkerKnown(char letter);
-void SortMarkers();
-void WriteFootnotes(uint8_t footnoteFile, int row, int lastRow);
-void ShowFootnotes(uint8_t listFile, int firstRow, int lastRow);
+// Each takes the letters of what is being drawn: distinct, as met, at most ten.
+void DrawMarker(std::vector<char>& markers, std::string_view text, int column, int row);
+bool MarkerKnown(const std::vector<char>& markers, char letter);
+void SortMarkers(std::vector<char>& markers);
+void WriteFootnotes(std::vector<char>& markers, uint8_t footnoteFile, int row, int lastRow);
+void ShowFootnotes(std::vector<char>& markers, uint8_t listFile, int firstRow, int lastRow);
 
 // Writes text from (col, row) with the colour switches of the coloured output,
 // within that row only.

@@ -67,14 +67,15 @@ std::optional<std::string> FindEntry(std::string_view key, uint8_t file) {
     return std::nullopt;
 }
 
-Leave ShowLiterature(std::string_view name) {
+Leave ShowLiterature(const DevicePage& device) {
+    const std::string& name = device.Name;
     std::optional<std::string> entry = FindEntry(name, DataFile::LiteratureXref);
     if (!entry) {
         NoEntryNotice("Technical Literature");
         return Leave::Back;
     }
     std::string list = *entry;
-    TextPage page = CreatePage("Technical Literature for " + std::string(name));
+    TextPage page = CreatePage("Technical Literature for " + name);
     page.PrintsLines = true;
     std::vector<std::string> items;
     for (;;) {

@@ -21,8 +21,6 @@
 
 namespace km3 {
 
-std::string OuterDeviceLine;
-
 namespace {
 
 constexpr int FirstPointerRow = 6;
@@ -30,32 +28,28 @@ constexpr int LastPointerRow = 19;
 constexpr int PointerCol = 5;
 constexpr int NameCol = 6;
 
-// The run of the device shown: the items of its related menu. A nested page's run
-// replaces it for a while; ReadPointedDevice puts it back.
-uint8_t RelatedCount = 0;
-uint16_t RelatedFirst = 0;
-uint8_t OuterMenuCount = 4;   // the top-level device menu's items, for rebuilding it after a nested page
-
-bool Nested() { return !OuterDeviceLine.empty(); }
+bool Nested(const DevicePage& device) { return device.Outer != nullptr; }
 
 void DrawPointer(int row, char ch) {
     SetColors(Slot::Marker, Slot::Background);
     PutAt(PointerCol, row, std::string(1, ch));
 }
 
-void BuildRelatedMenu(MenuRec& menu, std::string_view name) {
+// The related menu of the device, and its run.
+void BuildRelatedMenu(MenuRec& menu, DevicePage& device) {
     SetTitle(menu, "Related Solutions");
-    DeviceRun run = FindRun(LoadedRecords(DataFile::DeviceTable), name);
-    RelatedCount = 0;
-    RelatedFirst = static_cast<uint16_t>(run.First);
+    DeviceRun run = FindRun(LoadedRecords(DataFile::DeviceTable), device.Name);
+    RelatedRun& related = device.Related;
+    related.Count = 0;
+    related.First = static_cast<uint16_t>(run.First);
     for (int i = run.First; i < run.First + run.Items; ++i) {
         std::string record = GetText(static_cast<uint16_t>(i), DataFile::DeviceTable);
-        ++RelatedCount;
+        ++related.Count;
         size_t tilde = record.find('~');
         int c = (tilde != std::string::npos && tilde + 1 < record.size() && std::isdigit(static_cast<unsigned char>(record[tilde + 1])))
                     ? record[tilde + 1] - '0'
                     : 0;
-        SetItem(menu, Message(Msg::CategoryName(c)), RelatedCount);
+        SetItem(menu, Message(Msg::CategoryName(c)), related.Count);
     }
 }
 
@@ -73,11 +67,8 @@ std::string PointedWord(int pointerRow) {
 }
 
 // Enter on a related page: the page of the device pointed at, nested inside the
-// current one; afterwards the current device comes back.
-Leave ReadPointedDevice(int pointerRow) {
-    OuterDeviceLine = CurrentDevice.Line;
-    uint8_t keptCount = RelatedCount;
-    uint16_t keptFirst = RelatedFirst;
+// device's own.
+Leave ReadPointedDevice(DevicePage& device, int pointerRow) {
     std::string word = PointedWord(pointerRow);
     std::string line;
     for (uint32_t r = FirstDeviceRecord; r <= TextCount(DataFile::DeviceTable) && !word.empty(); ++r) {
@@ -89,28 +80,11 @@ Leave ReadPointedDevice(int pointerRow) {
     }
     // Mended: a pointed word that begins no device line opens nothing.
     if (line.empty()) {
-        OuterDeviceLine.clear();
         Beep();
         return Leave::Stay;
     }
     BlankMark(line, line.find('~'));
-    Leave how = OpenDevicePage(line, 0, true);
-    if (!Unwinds(how)) {
-        // The nested page built menus 5 and 9 for its own device.
-        CurrentDevice.Line = OuterDeviceLine;
-        RelatedCount = keptCount;
-        RelatedFirst = keptFirst;
-        std::string name = GetField(CurrentDevice.Line, 1);
-        BuildFamilyMenu(name);
-        MenuRec& deviceMenu = Menu(MenuId::DevicePage);
-        SetTitle(deviceMenu, name);
-        SetItemCount(deviceMenu, OuterMenuCount);
-        if (OuterMenuCount == DeviceItem::Families)
-            SetItem(deviceMenu, Message(Msg::FamilyTables), DeviceItem::Families);
-        LayoutMenu(deviceMenu);
-    }
-    OuterDeviceLine.clear();
-    return how;
+    return OpenNestedPage(device, line);
 }
 
 // The pointer on the first row of a page the engine has turned to.
@@ -163,7 +137,7 @@ void MovePointer(TextPage& page, int& pointerRow, uint8_t scan) {
 }
 
 // A top-level related page, with its pointer, until ESC or a global key.
-Leave RelatedPageKeys(TextPage& page) {
+Leave RelatedPageKeys(DevicePage& device, TextPage& page) {
     ShowPage(page);
     int pointerRow = PointerOnFirstRow();
     for (;;) {
@@ -171,13 +145,14 @@ Leave RelatedPageKeys(TextPage& page) {
         if (Unwinds(key.Global))
             return key.Global;
         if (key.Extended && key.Code == Scan::F2) {
-            PrintScreen();
+            if (Leave how = AskAndPrintScreen(); Unwinds(how))
+                return how;
         } else if (key.Extended) {
             MovePointer(page, pointerRow, key.Code);
         } else if (key.Code == KeyEsc) {
             return Leave::Back;
         } else if (key.Code == KeyEnter) {
-            Leave how = ReadPointedDevice(pointerRow);
+            Leave how = ReadPointedDevice(device, pointerRow);
             if (Unwinds(how))
                 return how;
         } else {
@@ -186,8 +161,8 @@ Leave RelatedPageKeys(TextPage& page) {
     }
 }
 
-Leave ShowRelatedPage(std::string_view name, int item) {
-    std::string line = GetText(static_cast<uint16_t>(RelatedFirst + item - 1), DataFile::DeviceTable);
+Leave ShowRelatedPage(DevicePage& device, int item) {
+    std::string line = GetText(static_cast<uint16_t>(device.Related.First + item - 1), DataFile::DeviceTable);
     RelatedKeys keys = RelatedKeysOf(line);
     const std::string& key1 = keys.Category;
     const std::string& key2 = keys.Type;
@@ -198,21 +173,19 @@ Leave ShowRelatedPage(std::string_view name, int item) {
         Beep();
         return Leave::Back;
     }
-    TextPage page = CreatePage("Related Solutions for " + std::string(name));
+    TextPage page = CreatePage("Related Solutions for " + device.Name);
     uint16_t nextSlot = 1;
     if (first1 != 0)
         AppendDocument(page, DataFile::Related, nextSlot, first1, 3);
     if (first2 != 0)
         AppendDocument(page, DataFile::Related, nextSlot, first2, 3);
-    Leave how = Nested() ? ViewPage(page) : RelatedPageKeys(page);
+    Leave how = Nested(device) ? ViewPage(page) : RelatedPageKeys(device, page);
     ReleasePage(page);
     ShowBackground();
     return how;
 }
 
 }  // namespace
-
-RelatedRun ShownRelatedRun() { return {RelatedFirst, RelatedCount}; }
 
 uint16_t FindSection(std::string_view key) {
     return static_cast<uint16_t>(FindSection(LoadedRecords(DataFile::Related), key));
@@ -226,31 +199,27 @@ bool RowShowsDevice(int row) {
     return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z');
 }
 
-Leave ShowRelatedSolutions(std::string_view name) {
-    uint8_t relatedId = MenuId::NestedRelated;
-    if (!Nested()) {
-        OuterMenuCount = static_cast<uint8_t>(ItemCount(Menu(MenuId::DevicePage)));
-        relatedId = MenuId::Related;
-    }
-    MenuRec& menu = Menu(relatedId);
+Leave ShowRelatedSolutions(DevicePage& device) {
+    MenuRec& menu = Menu(Nested(device) ? MenuId::NestedRelated : MenuId::Related);
     ClearMenuItems(menu);
-    BuildRelatedMenu(menu, name);
-    if (RelatedCount > 1) {
-        SetItemCount(menu, RelatedCount);
+    BuildRelatedMenu(menu, device);
+    const uint8_t count = device.Related.Count;
+    if (count > 1) {
+        SetItemCount(menu, count);
         SetSelected(menu, 1);
         LayoutMenu(menu);
     }
     Leave how = Leave::Back;
     bool left = false;   // the related menu was left, not a page
-    if (RelatedCount == 0) {
+    if (count == 0) {
         // Mended: a name that no device line holds has no related solutions.
         Beep();
     } else {
         // With one line there is no menu: its page opens at once and ends it all.
-        const MenuKeyRules rules{.Print = PrintScreen};
+        const MenuKeyRules rules{.Print = AskAndPrintScreen};
         for (;;) {
             int item = 1;
-            if (RelatedCount > 1) {
+            if (count > 1) {
                 ShowMenu(menu);
                 MenuStep step = ChooseFromMenu(menu, rules);
                 if (!Chosen(step.Meaning)) {
@@ -260,13 +229,13 @@ Leave ShowRelatedSolutions(std::string_view name) {
                 }
                 item = SelectedItem(menu);
             }
-            how = ShowRelatedPage(name, item);
-            if (RelatedCount <= 1 || Unwinds(how))
+            how = ShowRelatedPage(device, item);
+            if (count <= 1 || Unwinds(how))
                 break;
             ShowMenu(Menu(MenuId::DevicePage));
         }
     }
-    if (RelatedCount > 1 && !Unwinds(how) && left)
+    if (count > 1 && !Unwinds(how) && left)
         CloseMenu(menu);
     // The next device builds its own menu, however this one was left.
     ClearMenu(menu);

@@ -9,6 +9,7 @@
 #include "menus/menus.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "printing/printerchoice.h"
 #include "screen/colors.h"
 #include "screen/crtstate.h"
 #include "texts/texts.h"
@@ -27,21 +28,14 @@ void OpenSearchBox(std::string_view title) {
     DrawTitle(title, 20);
 }
 
-std::optional<std::string> AskPartNumber(std::string_view title) {
+PartNumberInput AskPartNumber(std::string_view title) {
     OpenSearchBox(title);
     return ReadPartNumber();
 }
 
-// Mended: after a page or list left with F1 or F4 the menu those keys asked for
-// stays current; only the other ways out end in the main menu.
-void BackToMainMenu(Leave how) {
-    if (!Unwinds(how))
-        CurMenu = MenuId::Main;
-}
-
 }  // namespace
 
-std::optional<std::string> ReadPartNumber() {
+PartNumberInput ReadPartNumber() {
     int x = InputCol;
     std::string partNumber;
     ShowCursor();
@@ -49,6 +43,11 @@ std::optional<std::string> ReadPartNumber() {
     for (;;) {
         SetCursorPos(x, InputRow);
         key = GetKey();
+        // Faithful: the first F2 of a run asks for the printer here too, though the
+        // box prints nothing.
+        if (key.Extended && key.Code == Scan::F2)
+            if (Leave how = AskForPrinter(); Unwinds(how))
+                key.Global = how;
         if (Unwinds(key.Global))
             break;
         if (key.Extended)
@@ -79,23 +78,24 @@ std::optional<std::string> ReadPartNumber() {
         }
     }
     HideCursor();
-    if (Unwinds(key.Global) || key.Code != KeyEnter)
-        return std::nullopt;
-    return partNumber;
+    if (Unwinds(key.Global))
+        return {std::nullopt, key.Global};
+    if (key.Code != KeyEnter)
+        return {};
+    return {partNumber, Leave::Stay};
 }
 
 uint16_t FindExact(std::string_view key) {
     return static_cast<uint16_t>(FindExactRecord(LoadedRecords(DataFile::DeviceTable), key));
 }
 
-bool FindPartial(std::string_view key) {
-    RowCount = 0;
-    DeviceRows.resize(3);
+TableView FindPartial(std::string_view key) {
+    TableView table;
     for (PartialHit& hit : FindPartialRows(LoadedRecords(DataFile::DeviceTable), key)) {
-        ++RowCount;
-        SetDeviceRow(RowCount + 2u, std::move(hit.Row));
+        ++table.RowCount;
+        SetDeviceRow(table, table.RowCount + 2u, std::move(hit.Row));
     }
-    return RowCount > 0;
+    return table;
 }
 
 bool AskPartialSearch() {
@@ -123,28 +123,42 @@ bool AskPartialSearch() {
     return answer != 'N';
 }
 
-void DeviceSearch() {
-    while (std::optional<std::string> partNumber = AskPartNumber("Device Search")) {
-        if (uint16_t record = FindExact(*partNumber); record != 0) {
+Leave DeviceSearch() {
+    Leave how = Leave::Back;
+    for (;;) {
+        PartNumberInput input = AskPartNumber("Device Search");
+        if (!input.PartNumber) {
+            how = input.How;
+            break;
+        }
+        if (uint16_t record = FindExact(*input.PartNumber); record != 0) {
             std::string t = GetText(record, DataFile::DeviceTable);
             BlankMark(t, t.find('~'));
-            BuildColumns(DataFile::DeviceTable);
-            BackToMainMenu(OpenDevicePage(t, 0, false));
+            TableView table;
+            BuildColumns(table, DataFile::DeviceTable);
+            how = OpenDevicePage(table, t, 0);
             break;
         }
         if (AskPartialSearch()) {
-            PartialDeviceSearch();
+            how = PartialDeviceSearch();
             break;
         }
     }
     NormalPalette();
+    return how;
 }
 
-void PartialDeviceSearch() {
-    while (std::optional<std::string> partNumber = AskPartNumber("Partial Device Search")) {
-        if (FindPartial(*partNumber)) {
-            BuildColumns(DataFile::DeviceTable);
-            BackToMainMenu(DeviceList(DataFile::DeviceTable));
+Leave PartialDeviceSearch() {
+    Leave how = Leave::Back;
+    for (;;) {
+        PartNumberInput input = AskPartNumber("Partial Device Search");
+        if (!input.PartNumber) {
+            how = input.How;
+            break;
+        }
+        if (TableView table = FindPartial(*input.PartNumber); table.RowCount > 0) {
+            BuildColumns(table, DataFile::DeviceTable);
+            how = DeviceList(table, DataFile::DeviceTable);
             break;
         }
         Beep();
@@ -152,6 +166,7 @@ void PartialDeviceSearch() {
         WriteCentered(Message(Msg::NoPartialMatch), 19);
     }
     NormalPalette();
+    return how;
 }
 
 }  // namespace km3

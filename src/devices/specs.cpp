@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "catalog/ids.h"
+#include "catalog/limits.h"
 #include "catalog/specs.h"
 #include "devices/devicepage.h"
-#include "devices/devicetable.h"
 #include "devices/family.h"
 #include "devices/footnotes.h"
 #include "menus/menus.h"
@@ -27,18 +27,16 @@ constexpr size_t PrintedLabelColumns = 51;
 
 int SpecRowCount(const SpecTable& spec) {
     int rows = 0;
-    while (rows < MaxSpecRows && !spec.Labels[static_cast<size_t>(rows + 1)].empty())
+    while (rows < Limit::SpecRows && !spec.Labels[static_cast<size_t>(rows + 1)].empty())
         ++rows;
     return rows;
 }
 
 }  // namespace
 
-SpecTable BuildSpecTable() {
+SpecTable BuildSpecTable(const DevicePage& device) {
     SpecTable spec;
-    ClearFootnoteMarkers();
-    std::vector<SpecRow> rows =
-        SpecRowsOf(ColumnStart, CurrentDevice.Heading1, CurrentDevice.Heading2, CurrentDevice.Line);
+    std::vector<SpecRow> rows = SpecRowsOf(device.ColumnStart, device.Heading1, device.Heading2, device.Line);
     for (size_t i = 0; i < rows.size(); ++i) {
         spec.Labels[i + 1] = std::move(rows[i].Caption);
         spec.Values[i + 1] = std::move(rows[i].Value);
@@ -46,8 +44,9 @@ SpecTable BuildSpecTable() {
     return spec;
 }
 
-Leave ShowSpecifications() {
-    const SpecTable spec = BuildSpecTable();
+Leave ShowSpecifications(const DevicePage& device) {
+    const SpecTable spec = BuildSpecTable(device);
+    std::vector<char> markers;   // the footnote letters of the box
     int rows = SpecRowCount(spec);
     int w = 0;
     for (size_t i = 1; i <= static_cast<size_t>(rows); ++i)
@@ -80,28 +79,30 @@ Leave ShowSpecifications() {
         std::string value = spec.Values[static_cast<size_t>(i)].substr(0, fits);
         int start = right - static_cast<int>(value.size()) + 1;
         PutAt(start, row, value);
-        DrawMarker(value, start, row);
+        DrawMarker(markers, value, start, row);
     }
-    ShowFootnotes(CurrentDevice.ListFile, 21, 22);
+    ShowFootnotes(markers, device.ListFile, 21, 22);
     for (;;) {
         KeyPress key = GetKey();
         if (Unwinds(key.Global))
             return key.Global;
-        if (key.Extended && key.Code == Scan::F2)
-            PrintScreen();
-        else if (!key.Extended && key.Code == KeyEsc)
+        if (key.Extended && key.Code == Scan::F2) {
+            if (Leave how = AskAndPrintScreen(); Unwinds(how))
+                return how;
+        } else if (!key.Extended && key.Code == KeyEsc) {
             return Leave::Back;
-        else
+        } else {
             Beep();
+        }
     }
 }
 
-void PrintSpecifications() {
-    const SpecTable spec = BuildSpecTable();
+void PrintSpecifications(const DevicePage& device) {
+    const SpecTable spec = BuildSpecTable(device);
     PrintLine("");
     PrintLine("Specifications");
     PrintLine("");
-    for (size_t i = 1; i <= MaxSpecRows && !spec.Labels[i].empty(); ++i) {
+    for (size_t i = 1; i <= Limit::SpecRows && !spec.Labels[i].empty(); ++i) {
         PrintText(spec.Labels[i]);
         for (size_t col = spec.Labels[i].size(); col < PrintedLabelColumns; ++col)
             PrintText(".");
@@ -111,7 +112,8 @@ void PrintSpecifications() {
         PrintFormFeed();
 }
 
-Leave ShowOverview(std::string_view name) {
+Leave ShowOverview(const DevicePage& device) {
+    const std::string& name = device.Name;
     int found = FindOverviewEntry(LoadedRecords(DataFile::Devices), name);
     if (found == 0) {
         NoEntryNotice("Overview");
@@ -120,8 +122,8 @@ Leave ShowOverview(std::string_view name) {
     int start = std::max(GetNumber(static_cast<uint16_t>(found), DataFile::Markers), 0);
     uint8_t file = OverviewFile(name);
     // F2 prints the specifications after the overview, on the same paper.
-    return OpenDocumentAt(file, "Product Overview for " + std::string(name), static_cast<uint16_t>(start + 1),
-                          0, PrintSpecifications);
+    return OpenDocumentAt(file, "Product Overview for " + name, static_cast<uint16_t>(start + 1), 0,
+                          [&device] { PrintSpecifications(device); });
 }
 
 }  // namespace km3

@@ -5,7 +5,6 @@
 
 #include "archive/hugefile.h"
 #include "catalog/logocodes.h"
-#include "platform/graphics.h"
 #include "screen/crtstate.h"
 
 namespace km3 {

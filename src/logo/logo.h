@@ -17,11 +17,12 @@
 namespace km3 {
 
 // Records
-constexpr uint16_t LogoSignature = LogoFormat::Signature;
 constexpr int LogoAllocationFailure = 203;   // the run-time failure of a failed allocation
 
 // Shared state
-extern MemBlock LogoData;   // "Kelmarn.Big" as read by LoadLogo, kept until the end
+// Loaded data, as every member read at start-up: "Kelmarn.Big" as LoadLogo read it,
+// kept (and counted against the memory budget) until the program ends.
+extern MemBlock LogoData;
 
 // Operations
 void StartGraphics();

@@ -15,8 +15,8 @@ namespace km3 {
 namespace {
 
 // Blank menus that know their numbers.
-std::array<MenuRec, MenuCount + 1> BlankMenus() {
-    std::array<MenuRec, MenuCount + 1> menus{};
+std::array<MenuRec, MenuId::Count + 1> BlankMenus() {
+    std::array<MenuRec, MenuId::Count + 1> menus{};
     for (size_t id = 0; id < menus.size(); ++id)
         menus[id].Id = static_cast<uint8_t>(id);
     return menus;
@@ -24,10 +24,7 @@ std::array<MenuRec, MenuCount + 1> BlankMenus() {
 
 }  // namespace
 
-std::array<MenuRec, MenuCount + 1> MenuTable = BlankMenus();
-uint8_t CurMenu = MenuId::Main;
-bool PrinterChosen = false;
-bool PrintCancel = false;
+std::array<MenuRec, MenuId::Count + 1> MenuTable = BlankMenus();
 
 namespace {
 
@@ -44,24 +41,18 @@ namespace {
 
 void CutForScreen(std::string& text) {
     // Mended: a text wider than the screen's box is cut, so that the box stays on it.
-    if (text.size() > WidestMenuText)
-        text.resize(WidestMenuText);
+    if (text.size() > Limit::MenuTextWidth)
+        text.resize(Limit::MenuTextWidth);
 }
 
 }  // namespace
 
 MenuRec& Menu(uint8_t id) {
     // The program asks only for menus 1 to 11; anything else reads menu 1.
-    return MenuTable[(id >= 1 && id <= MenuCount) ? id : MenuId::Main];
+    return MenuTable[(id >= 1 && id <= MenuId::Count) ? id : MenuId::Main];
 }
 
-MenuRec& CurrentMenu() { return Menu(CurMenu); }
-
-void ResetMenus() {
-    MenuTable = BlankMenus();
-    CurMenu = MenuId::Main;
-    PrinterChosen = false;
-}
+void ResetMenus() { MenuTable = BlankMenus(); }
 
 void ClearMenuItems(MenuRec& menu) {
     for (auto& item : menu.Items)
@@ -83,20 +74,20 @@ int ItemCount(const MenuRec& menu) {
 }
 
 void SetItem(MenuRec& menu, std::string_view text, int n) {
-    if (n < 0 || n > MaxMenuItems)
+    if (n < 0 || n > Limit::MenuItems)
         return;
-    menu.Items[static_cast<size_t>(n)] = std::string(text.substr(0, MenuTextLength));
+    menu.Items[static_cast<size_t>(n)] = std::string(text.substr(0, Limit::MenuTextLength));
 }
 
 void SetTitle(MenuRec& menu, std::string_view text) {
-    menu.Title = std::string(text.substr(0, MenuTextLength));
+    menu.Title = std::string(text.substr(0, Limit::MenuTextLength));
 }
 void SetSelected(MenuRec& menu, int n) { menu.Selected = static_cast<uint8_t>(n); }
 int SelectedItem(const MenuRec& menu) { return menu.Selected; }
 
 std::string SelectedText(const MenuRec& menu) {
     int n = menu.Selected;
-    return (n >= 0 && n <= MaxMenuItems) ? menu.Items[static_cast<size_t>(n)] : std::string();
+    return (n >= 0 && n <= Limit::MenuItems) ? menu.Items[static_cast<size_t>(n)] : std::string();
 }
 
 bool MenuBuilt(const MenuRec& menu) { return !menu.Items[0].empty(); }
@@ -107,7 +98,7 @@ int ItemOfLetter(const MenuRec& menu, uint8_t key) {
 }
 
 void BuildMenu(MenuRec& menu) {
-    const FixedMenu& fixed = FixedMenus[(menu.Id >= 1 && menu.Id <= MenuCount) ? menu.Id : 1];
+    const FixedMenu& fixed = FixedMenus[(menu.Id >= 1 && menu.Id <= MenuId::Count) ? menu.Id : 1];
     if (fixed.Title != 0)
         SetTitle(menu, Message(fixed.Title));
     int count = 0;
@@ -122,7 +113,7 @@ void BuildMenu(MenuRec& menu) {
 
 int WidestText(MenuRec& menu) {
     size_t m = 0;
-    for (int i = 1; i <= MaxMenuItems && !menu.Items[static_cast<size_t>(i)].empty(); ++i)
+    for (int i = 1; i <= Limit::MenuItems && !menu.Items[static_cast<size_t>(i)].empty(); ++i)
         m = std::max(m, menu.Items[static_cast<size_t>(i)].size());
     menu.Indent = 3;
     if (menu.Title.size() > m) {
@@ -139,7 +130,7 @@ void LayoutMenu(MenuRec& menu) {
     int w = WidestText(menu);
     menu.X1 = static_cast<uint8_t>(34 - w / 2);
     menu.X2 = static_cast<uint8_t>(menu.X1 + w + 6);
-    int n = std::min(ItemCount(menu), MaxMenuItems);
+    int n = std::min(ItemCount(menu), Limit::MenuItems);
     menu.Y1 = static_cast<uint8_t>(11 - n / 2);
     menu.Y2 = static_cast<uint8_t>(menu.Y1 + n + 3);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The menus: the eleven menu records, their construction from the built-in menu
 // table or at run time, their layout on the screen grid, their drawing and
-// highlight, the key reader that carries out the global keys (F1, F2, F4, F5,
-// Ctrl-V) for every loop of the program, and the one way a menu is chosen from.
-// Every operation acts on the menu it is given. Nothing here fails.
+// highlight, the key reader that carries out the global keys (F1, F4, F5, Ctrl-V)
+// for every loop of the program, and the one way a menu is chosen from. F2 is each
+// loop's own: the printing asks for the printer before the first printout. Every
+// operation acts on the menu it is given. Nothing here fails.
 
 #include <array>
 #include <cstdint>
@@ -15,14 +16,9 @@
 
 namespace km3 {
 
-constexpr int MenuCount = MenuId::Count;
-constexpr int MaxMenuItems = Limit::MenuItems;
-constexpr size_t MenuTextLength = Limit::MenuTextLength;   // what a stored item or title keeps
-constexpr size_t WidestMenuText = Limit::MenuTextWidth;    // what the layout keeps on the screen
-
 // Records
 struct MenuRec {
-    std::array<std::string, MaxMenuItems + 1> Items;   // 1..13; Items[0] the count in digits
+    std::array<std::string, Limit::MenuItems + 1> Items;   // 1..13; Items[0] the count in digits
     uint8_t Selected = 0;
     uint8_t Indent = 0;
     std::string Title;
@@ -32,9 +28,9 @@ struct MenuRec {
 };
 
 // How a key loop ended. Stay: it goes on. Back: ESC took it back one level, or it
-// has done its work. ToMainMenu and ToServices: F1 or F4 asked for menu 1 or 2, which
-// GetKey has already made current; every open loop then ends at once, drops the
-// screen it saved instead of putting it back, and leaves the redrawing to the main loop.
+// has done its work. ToMainMenu and ToServices: F1 or F4 asked for menu 1 or 2; every
+// open loop then ends at once, drops the screen it saved instead of putting it back,
+// and hands the Leave up to the main loop, which makes that menu current and draws it.
 enum class Leave { Stay, Back, ToMainMenu, ToServices };
 constexpr bool Unwinds(Leave how) { return how == Leave::ToMainMenu || how == Leave::ToServices; }
 
@@ -42,7 +38,7 @@ constexpr bool Unwinds(Leave how) { return how == Leave::ToMainMenu || how == Le
 struct KeyPress {
     uint8_t Code = 0;             // a character, letters upper-cased, or an extended key's scan code
     bool Extended = false;
-    Leave Global = Leave::Stay;   // after F1 or F4, also when pressed in the printer pop-up of F2
+    Leave Global = Leave::Stay;   // after F1 or F4; ReadMenuKey's also after F2 when they ended the printer pop-up
 };
 
 // What a key means to a menu on show (MenuKeyOf); ReadMenuKey has done what it says.
@@ -62,7 +58,9 @@ constexpr bool Chosen(MenuKey meaning) { return meaning == MenuKey::Letter || me
 
 // Where the menu loops differ.
 struct MenuKeyRules {
-    void (*Print)() = nullptr;    // what F2 does (the screen's printout); none: F2 beeps
+    // What F2 does (the screen's printout, which may first ask for the printer); it
+    // returns Back, or the Leave of F1 or F4 pressed while it asked. None: F2 beeps.
+    Leave (*Print)() = nullptr;
     bool BeepsOtherKeys = true;   // false: a character without meaning does nothing
     uint8_t OwnScan = 0;          // an extended key the loop acts on itself; 0 for none
 };
@@ -73,15 +71,14 @@ struct MenuStep {
 };
 
 // Shared state
-extern std::array<MenuRec, MenuCount + 1> MenuTable;   // menus 1 to 11; entry 0 unused
-extern uint8_t CurMenu;         // the main loop's menu; F1 and F4 set it from any depth
-extern bool PrinterChosen;
-extern bool PrintCancel;        // the printer pop-up was left with ESC; the next printout is skipped
+// Menus 1 to 11 (entry 0 unused), one of each for the whole program, as the screen
+// has one of each at a time: a menu keeps its highlight between showings, and a
+// nested device page builds menus 5 and 9 over its outer page's.
+extern std::array<MenuRec, MenuId::Count + 1> MenuTable;
 
 // Construction
 MenuRec& Menu(uint8_t id);      // an id outside 1 to 11 reads menu 1
-MenuRec& CurrentMenu();         // Menu(CurMenu)
-void ResetMenus();              // every menu blanked, menu 1 current
+void ResetMenus();              // every menu blanked
 void ClearMenuItems(MenuRec& menu);
 void ClearMenu(MenuRec& menu);
 void SetItemCount(MenuRec& menu, int n);
@@ -110,16 +107,15 @@ void DrawShadow(const MenuRec& menu);
 void MenuStatusBox(const MenuRec& menu);
 void CloseMenu(const MenuRec& menu);
 void ShowVersion();
-// Menu 4 over the screen until a choice or ESC (Back; PrintCancel tells ESC), or F1
-// or F4 (their Leave). The choice is not stored.
-Leave PrinterPopup();
-// Reads a key, acting on the global keys.
+// Reads a key, acting on the global keys: F5 and Ctrl-V show their line and read on;
+// F1 and F4 come back with their Leave, F4 with Exit highlighted in menu 2.
 KeyPress GetKey();
 
 // Choosing from a menu on show
 MenuKey MenuKeyOf(const MenuRec& menu, const KeyPress& key, const MenuKeyRules& rules);
 // Reads one key and does what it means to the menu: moves the highlight, prints,
-// highlights a letter's item, or beeps.
+// highlights a letter's item, or beeps. F1 or F4 pressed while F2 asked for the
+// printer make the step an Unwind.
 MenuStep ReadMenuKey(MenuRec& menu, const MenuKeyRules& rules);
 // Reads keys until an item is chosen (Letter, Enter), ESC or a global key.
 MenuStep ChooseFromMenu(MenuRec& menu, const MenuKeyRules& rules);

@@ -8,18 +8,17 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "screen/colors.h"
-#include "screen/savestack.h"
 
 namespace km3 {
 
 namespace {
 
-int Shown(int count) { return std::min(count, MaxMenuItems); }
+int Shown(int count) { return std::min(count, Limit::MenuItems); }
 
 }  // namespace
 
 void DrawItem(const MenuRec& menu, int item, bool highlighted) {
-    if (item < 1 || item > MaxMenuItems)
+    if (item < 1 || item > Limit::MenuItems)
         return;
     SetCursorPos(menu.X1 + menu.Indent, menu.Y1 + 1 + item);
     if (highlighted)
@@ -126,19 +125,9 @@ KeyPress GetKey() {
         KeyPress key{ReadKey(), true};
         switch (key.Code) {
         case Scan::F1:
-            CurMenu = MenuId::Main;
             key.Global = Leave::ToMainMenu;
             break;
-        case Scan::F2:
-            // The caller prints; only the first F2 of a run asks for the printer first.
-            if (!PrinterChosen) {
-                Leave how = PrinterPopup();
-                if (Unwinds(how))
-                    key.Global = how;
-            }
-            break;
         case Scan::F4:
-            CurMenu = MenuId::Services;
             key.Global = Leave::ToServices;
             Menu(MenuId::Services).Selected = ServicesItem::Exit;
             break;
@@ -151,23 +140,6 @@ KeyPress GetKey() {
         }
         return key;
     }
-}
-
-Leave PrinterPopup() {
-    PrinterChosen = true;
-    MenuRec& menu = Menu(MenuId::Printer);
-    SaveScreen();
-    ShowMenu(menu);
-    // F2 here only beeps, and a character without meaning does nothing.
-    // Mended: F1 and F4 end the pop-up as they end every other loop.
-    MenuStep step = ChooseFromMenu(menu, MenuKeyRules{.Print = nullptr, .BeepsOtherKeys = false});
-    PrintCancel = step.Meaning == MenuKey::Escape;
-    if (step.Meaning == MenuKey::Unwind)
-        DiscardCrt();
-    else
-        RestoreCrt();
-    NormalPalette();
-    return step.Meaning == MenuKey::Unwind ? step.Key.Global : Leave::Back;
 }
 
 MenuKey MenuKeyOf(const MenuRec& menu, const KeyPress& key, const MenuKeyRules& rules) {
@@ -200,7 +172,13 @@ MenuStep ReadMenuKey(MenuRec& menu, const MenuKeyRules& rules) {
     switch (step.Meaning) {
     case MenuKey::Up: MoveUp(menu); break;
     case MenuKey::Down: MoveDown(menu); break;
-    case MenuKey::Print: rules.Print(); break;
+    case MenuKey::Print:
+        // The first printout of a run asks for the printer, where F1 and F4 act too.
+        if (Leave how = rules.Print(); Unwinds(how)) {
+            step.Meaning = MenuKey::Unwind;
+            step.Key.Global = how;
+        }
+        break;
     case MenuKey::Letter: SelectItem(menu, ItemOfLetter(menu, step.Key.Code)); break;
     case MenuKey::Beep: Beep(); break;
     default: break;

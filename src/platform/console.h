@@ -3,8 +3,9 @@
 // screen goes. The terminal console draws in the user's terminal; the headless
 // console reads a key script and writes snapshots; another display (a window) is
 // one more implementation, chosen at start-up beside them. Everything else of the
-// PC (screen memory, BIOS state, files, printer, memory) lives in the machine and
-// is the same for all of them; no module outside the platform knows which is in use.
+// PC (screen memory, BIOS state, files, printer, memory) lives in the services of
+// pc/ and is the same for all of them; no module outside the platform knows which
+// console is in use.
 
 #include <cstdint>
 #include <optional>
@@ -56,13 +57,5 @@ public:
     // a signal).
     virtual void Finish(const VideoView& view, bool bySignal) = 0;
 };
-
-// The last signal that asked the program to end (SIGINT, SIGTERM, SIGHUP), 0 if none.
-// The signal handler only records it; the consoles end the program at their next wait.
-int PendingSignal();
-// Installed by the start-up, the tests' too.
-void InstallSignalHandlers();
-// Ends the program as the signal asked: status 128 + signal, no snapshots, no settings.
-[[noreturn]] void EndBySignal(int signal);
 
 }

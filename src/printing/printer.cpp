@@ -3,9 +3,9 @@
 #include <string>
 
 #include "catalog/pagetext.h"
-#include "menus/menus.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "printing/printerchoice.h"
 #include "screen/colors.h"
 #include "screen/crtstate.h"
 #include "screen/savestack.h"
@@ -14,11 +14,15 @@ namespace km3 {
 
 bool PrintAborted = false;
 bool PrintFailed = false;
-bool CheckBoxShown = false;
-bool NoTranslate = false;
-bool UseDosPrinter = false;
 
 namespace {
+
+bool CheckBoxShown = false;   // the "Checking Printer" box is over the screen
+
+// Mended: the printer menu does what its items say: the second sends the screen's
+// characters as they are, the third goes through the DOS printer output.
+bool SendsUntranslated() { return CurrentPrinterChoice().OptionA == 1; }
+bool UsesDosPrinter() { return CurrentPrinterChoice().OptionB == 1; }
 
 constexpr int Sends = 11;
 constexpr int RetryMs = 100;
@@ -131,7 +135,7 @@ bool PrintingStopped() { return PrintAborted || PrintFailed; }
 uint8_t StatusError(uint8_t status) { return static_cast<uint8_t>((status & 0xB9) ^ 0x10); }
 
 void PrintChar(uint8_t c) {
-    if (UseDosPrinter)
+    if (UsesDosPrinter())
         DosPrintChar(c);
     else
         BiosPrintChar(c);
@@ -174,10 +178,8 @@ void ShowCheckingPrinter() {
 }
 
 void PrintScreen() {
-    if (PrintCancel) {
-        PrintCancel = false;
+    if (TakePrintCancel())
         return;
-    }
     ShowCheckingPrinter();
     PrintAborted = false;
     PrintFailed = false;
@@ -186,7 +188,7 @@ void PrintScreen() {
         for (int col = 1; col <= 80 && !PrintingStopped(); ++col) {
             SetCursorPos(col, row);
             uint8_t ch = ReadCharAtCursor();
-            if (!NoTranslate)
+            if (!SendsUntranslated())
                 ch = PrintTable[ch];
             PrintChar(ch);
         }
@@ -195,6 +197,13 @@ void PrintScreen() {
     }
     if (!PrintingStopped())
         PrintFormFeed();
+}
+
+Leave AskAndPrintScreen() {
+    if (Leave how = AskForPrinter(); Unwinds(how))
+        return how;
+    PrintScreen();
+    return Leave::Back;
 }
 
 }  // namespace km3

@@ -3,21 +3,24 @@
 // printer's status with its retries, the boxes that tell the user what goes on,
 // the ESC that aborts a printout, and print screen. Printer trouble never stops the
 // program: it shows a box and sets PrintFailed or PrintAborted, which the callers
-// test between steps.
+// test between steps. How characters go out is the printer choice's.
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "menus/menus.h"
+
 namespace km3 {
 
 // Shared state
-extern bool PrintAborted;
-extern bool PrintFailed;
-extern bool CheckBoxShown;
-extern bool NoTranslate;     // print screen sends the screen's characters untranslated
-extern bool UseDosPrinter;   // characters go through the DOS printer output, without status
-extern const std::array<uint8_t, 256> PrintTable;   // entries 0 to 15 print as blanks
+// The outcome of the printout under way, which any screen may start and then tests
+// between its steps; each printout clears both first.
+extern bool PrintAborted;   // ESC was pressed while it ran
+extern bool PrintFailed;    // a character found the printer not ready through all its sends
+// A constant table, the same for every printout: the plain character that each
+// screen character prints as; entries 0 to 15 print as blanks.
+extern const std::array<uint8_t, 256> PrintTable;
 
 // Operations
 bool PrintingStopped();
@@ -29,5 +32,8 @@ void PrintLineEnd();
 void PrintFormFeed();
 void ShowCheckingPrinter();
 void PrintScreen();
+// F2 where it prints the screen: the printer asked for first in a run, then the
+// printout. Back, or the Leave of F1 or F4 pressed in the printer pop-up.
+Leave AskAndPrintScreen();
 
 }

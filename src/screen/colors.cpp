@@ -64,7 +64,7 @@ uint8_t SchemeColor(int slot) {
     // A scheme number from outside 1 to 10 reads as scheme 1, so that every look-up
     // stays inside the table.
     int scheme = (SchemeNo >= 1 && SchemeNo <= SchemeCount) ? SchemeNo : 1;
-    if (slot < 1 || slot > SlotCount)
+    if (slot < 1 || slot > Slot::Count)
         slot = 1;
     return ColorTable[static_cast<size_t>(scheme - 1)][static_cast<size_t>(slot - 1)];
 }

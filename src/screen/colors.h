@@ -14,8 +14,6 @@
 
 namespace km3 {
 
-constexpr int SlotCount = Slot::Count;
-
 // Shared state
 extern uint8_t SchemeNo;                 // 1 to 10
 extern std::array<uint8_t, 7> SlotMap;   // entries 1 to 6; entry 0 unused

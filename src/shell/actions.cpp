@@ -9,6 +9,7 @@
 #include "menus/menus.h"
 #include "printing/document.h"
 #include "printing/printer.h"
+#include "printing/printerchoice.h"
 #include "screen/colors.h"
 #include "shell/startup.h"
 #include "shell/usersettings.h"
@@ -31,15 +32,22 @@ Leave OpenFixedDocument(FixedDocument which) {
 }
 
 // The full-screen menus 1 and 2 and the pop-ups reached from them. Each action
-// returns whether the main loop draws the current menu again.
+// returns whether the main loop draws the current menu again; one that ends in a
+// global key makes the menu that key asked for current.
 
-bool MainMenuAction(const MenuRec& menu) {
+bool MainMenuAction(const MenuRec& menu, LoopMenus& menus) {
     switch (SelectedItem(menu)) {
-    case MainItem::About: OpenFixedDocument(FixedDocument::About); break;
-    case MainItem::NewProducts: OpenFixedDocument(FixedDocument::NewProducts); break;
-    case MainItem::Categories: CurMenu = MenuId::Categories; break;
-    case MainItem::DeviceSearch: DeviceSearch(); break;
-    case MainItem::PartialSearch: PartialDeviceSearch(); break;
+    case MainItem::About:
+        menus.CurMenu = MenuAfter(OpenFixedDocument(FixedDocument::About), menus.CurMenu);
+        break;
+    case MainItem::NewProducts:
+        menus.CurMenu = MenuAfter(OpenFixedDocument(FixedDocument::NewProducts), menus.CurMenu);
+        break;
+    case MainItem::Categories: menus.CurMenu = MenuId::Categories; break;
+    // Mended: after a page or list left with F1 or F4 the menu those keys asked for
+    // stays current; only the other ways out end in the main menu.
+    case MainItem::DeviceSearch: menus.CurMenu = MenuAfter(DeviceSearch(), MenuId::Main); break;
+    case MainItem::PartialSearch: menus.CurMenu = MenuAfter(PartialDeviceSearch(), MenuId::Main); break;
     default: Beep(); return false;
     }
     return true;
@@ -47,48 +55,52 @@ bool MainMenuAction(const MenuRec& menu) {
 
 // Menu 6, the device categories, over menu 1: the list of the chosen category, then
 // menu 1 again beneath the category menu.
-bool CategoryMenuAction(const MenuRec& menu) {
+bool CategoryMenuAction(const MenuRec& menu, LoopMenus& menus) {
     std::string mark = "~" + std::to_string(SelectedItem(menu));
-    if (!Unwinds(CategoryList(DataFile::DeviceTable, mark)))
+    Leave how = CategoryList(DataFile::DeviceTable, mark);
+    if (Unwinds(how))
+        menus.CurMenu = MenuAfter(how, menus.CurMenu);
+    else
         ShowMenu(Menu(MenuId::Main));
     return true;
 }
 
 // Item 4 of the second menu: the literature request form on paper. The printing
 // puts back what it drew over the screen itself.
-bool PrintRequestForm() {
-    Leave how = PrinterChosen ? Leave::Back : PrinterPopup();
-    if (Unwinds(how))
+bool PrintRequestForm(LoopMenus& menus) {
+    if (Leave how = AskForPrinter(); Unwinds(how)) {
+        menus.CurMenu = MenuAfter(how, menus.CurMenu);
         return true;
-    if (PrintCancel) {
-        PrintCancel = false;
-        return false;
     }
+    if (TakePrintCancel())
+        return false;
     PrintDocument(DataFile::LiteratureRequest, 1, "");
     return false;
 }
 
-bool SecondMenuAction(const MenuRec& menu) {
+bool SecondMenuAction(const MenuRec& menu, LoopMenus& menus) {
+    Leave how = Leave::Back;
     switch (SelectedItem(menu)) {
-    case ServicesItem::Printer: CurMenu = MenuId::Printer; break;
+    case ServicesItem::Printer: menus.CurMenu = MenuId::Printer; break;
     case ServicesItem::Families:
         BuildFamilyList();
-        CurMenu = MenuId::Families;
+        menus.CurMenu = MenuId::Families;
         break;
-    case ServicesItem::SalesOffices: CurMenu = MenuId::SalesOffices; break;
-    case ServicesItem::RequestForm: return PrintRequestForm();
-    case ServicesItem::DiskCopy: OpenFixedDocument(FixedDocument::DiskCopy); break;
-    case ServicesItem::Literature: OpenFixedDocument(FixedDocument::Literature); break;
-    case ServicesItem::Subscription: OpenFixedDocument(FixedDocument::Subscription); break;
-    case ServicesItem::Bbs: OpenFixedDocument(FixedDocument::Bbs); break;
+    case ServicesItem::SalesOffices: menus.CurMenu = MenuId::SalesOffices; break;
+    case ServicesItem::RequestForm: return PrintRequestForm(menus);
+    case ServicesItem::DiskCopy: how = OpenFixedDocument(FixedDocument::DiskCopy); break;
+    case ServicesItem::Literature: how = OpenFixedDocument(FixedDocument::Literature); break;
+    case ServicesItem::Subscription: how = OpenFixedDocument(FixedDocument::Subscription); break;
+    case ServicesItem::Bbs: how = OpenFixedDocument(FixedDocument::Bbs); break;
     case ServicesItem::Exit: ExitScreen();
     default: Beep(); return false;
     }
+    menus.CurMenu = MenuAfter(how, menus.CurMenu);
     return true;
 }
 
 // Menu 10, the sales-office documents, opened over menu 2.
-bool DocumentMenuAction(const MenuRec& menu) {
+bool DocumentMenuAction(const MenuRec& menu, LoopMenus& menus) {
     Leave how = Leave::Back;
     switch (SelectedItem(menu)) {
     case SalesItem::NorthAmerica: how = OpenFixedDocument(FixedDocument::SalesNorthAmerica); break;
@@ -96,7 +108,9 @@ bool DocumentMenuAction(const MenuRec& menu) {
     case SalesItem::Asia: how = OpenFixedDocument(FixedDocument::SalesAsia); break;
     default: break;
     }
-    if (!Unwinds(how))
+    if (Unwinds(how))
+        menus.CurMenu = MenuAfter(how, menus.CurMenu);
+    else
         ShowMenu(Menu(MenuId::Services));
     return true;
 }
@@ -104,47 +118,37 @@ bool DocumentMenuAction(const MenuRec& menu) {
 // Item k of the colour menu is scheme k. The menu F3 was pressed in is drawn again in
 // the new colours; the main loop then draws the colour menu over it, or closes it
 // after Enter.
-bool ApplyColorScheme(const MenuRec& menu) {
+bool ApplyColorScheme(const MenuRec& menu, const LoopMenus& menus) {
     SchemeNo = static_cast<uint8_t>(SelectedItem(menu));
     ShowBackground();
     CloseMenu(menu);
-    ShowMenu(Menu(ReturnMenu));
+    ShowMenu(Menu(menus.ReturnMenu));
     return true;
 }
 
 bool StorePrinterChoice(const MenuRec& menu) {
     int item = SelectedItem(menu);
-    PrinterOptionA = item == PrinterItem::PcCharacters ? 1 : 0;
-    PrinterOptionB = item == PrinterItem::ThroughDos ? 1 : 0;
-    // Mended: the printer menu does what its items say: the second sends the
-    // screen's characters as they are, the third goes through the DOS printer output.
-    NoTranslate = item == PrinterItem::PcCharacters;
-    UseDosPrinter = item == PrinterItem::ThroughDos;
+    SetPrinterOptions(item == PrinterItem::PcCharacters, item == PrinterItem::ThroughDos);
     return false;
 }
 
 }  // namespace
 
-void ApplyPrinterOptions() {
-    NoTranslate = PrinterOptionA == 1;
-    UseDosPrinter = PrinterOptionB == 1;
-}
-
-bool RunMenuAction(const MenuRec& menu) {
+bool RunMenuAction(const MenuRec& menu, LoopMenus& menus) {
     switch (menu.Id) {
-    case MenuId::Main: return MainMenuAction(menu);
-    case MenuId::Services: return SecondMenuAction(menu);
-    case MenuId::Colors: return ApplyColorScheme(menu);
+    case MenuId::Main: return MainMenuAction(menu, menus);
+    case MenuId::Services: return SecondMenuAction(menu, menus);
+    case MenuId::Colors: return ApplyColorScheme(menu, menus);
     case MenuId::Printer: return StorePrinterChoice(menu);
-    case MenuId::Categories: return CategoryMenuAction(menu);
+    case MenuId::Categories: return CategoryMenuAction(menu, menus);
     case MenuId::Families:
         BuildFamilyMenu(SelectedText(menu));
-        CurMenu = MenuId::FamilyChoice;
+        menus.CurMenu = MenuId::FamilyChoice;
         return true;
     case MenuId::FamilyChoice:
-        RunFamilyChoice(MenuId::Families);
+        menus.CurMenu = MenuAfter(RunFamilyChoice(MenuId::Families), menus.CurMenu);
         return true;
-    case MenuId::SalesOffices: return DocumentMenuAction(menu);
+    case MenuId::SalesOffices: return DocumentMenuAction(menu, menus);
     default: Beep(); return false;
     }
 }

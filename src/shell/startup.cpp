@@ -5,12 +5,12 @@
 
 #include "archive/hugefile.h"
 #include "catalog/ids.h"
-#include "devices/devicepage.h"
 #include "logo/logo.h"
 #include "menus/menus.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "printing/printer.h"
+#include "printing/printerchoice.h"
 #include "screen/colors.h"
 #include "screen/crtstate.h"
 #include "screen/savestack.h"
@@ -19,8 +19,6 @@
 #include "texts/texts.h"
 
 namespace km3 {
-
-uint8_t ReturnMenu = 0;
 
 namespace {
 
@@ -52,12 +50,12 @@ void ExitHandler(const ProgramEnd& end) {
 }
 
 // Where each menu goes back to with ESC; 0 for none.
-uint8_t ParentMenu(uint8_t menu) {
+uint8_t ParentMenu(uint8_t menu, const LoopMenus& menus) {
     using namespace MenuId;
     switch (menu) {
     case Main: return Services;
     case Services: return Main;
-    case Colors: return ReturnMenu;
+    case Colors: return menus.ReturnMenu;
     case Printer: return Services;
     case Categories: return Main;
     case Families: return Services;
@@ -72,21 +70,21 @@ uint8_t ParentMenu(uint8_t menu) {
 // it has been put back or dropped. A screen left on the stack there would be put
 // back over a later screen or make a later restore find the wrong one.
 #if !defined(NDEBUG) || defined(KM3_CHECK_SAVESTACK)
-void CheckSaveStack() {
-    if ((CurMenu == MenuId::Main || CurMenu == MenuId::Services) && SaveStackDepth() != 0) {
+void CheckSaveStack(uint8_t curMenu) {
+    if ((curMenu == MenuId::Main || curMenu == MenuId::Services) && SaveStackDepth() != 0) {
         std::fprintf(stderr, "km3: debug check: %zu saved screens left on the stack at main menu %d\n",
-                     SaveStackDepth(), static_cast<int>(CurMenu));
+                     SaveStackDepth(), static_cast<int>(curMenu));
         std::abort();
     }
 }
 #else
-void CheckSaveStack() {}
+void CheckSaveStack(uint8_t) {}
 #endif
 
 // ESC in the main loop's menu: back to the menu it was opened from; true when the
 // main loop draws that one.
-bool BackToParent(const MenuRec& menu) {
-    uint8_t parent = ParentMenu(menu.Id);
+bool BackToParent(const MenuRec& menu, LoopMenus& menus) {
+    uint8_t parent = ParentMenu(menu.Id, menus);
     if (parent == 0) {
         Beep();
         return false;
@@ -94,67 +92,75 @@ bool BackToParent(const MenuRec& menu) {
     CloseMenu(menu);
     if (menu.Id == MenuId::Main)
         Menu(MenuId::Services).Selected = ServicesItem::Exit;
-    CurMenu = parent;
+    menus.CurMenu = parent;
     return true;
 }
 
 // What one key does in the main loop's menu; true when the main loop draws the
 // current menu again.
-bool MainLoopKey(MenuRec& menu) {
+bool MainLoopKey(MenuRec& menu, LoopMenus& menus) {
     // F3 opens the colour menu over any menu of the main loop.
-    static const MenuKeyRules Rules{.Print = PrintScreen, .BeepsOtherKeys = true, .OwnScan = Scan::F3};
+    static const MenuKeyRules Rules{.Print = AskAndPrintScreen, .BeepsOtherKeys = true, .OwnScan = Scan::F3};
     MenuStep step = ReadMenuKey(menu, Rules);
     switch (step.Meaning) {
     case MenuKey::Unwind:
-        // F1 and F4 (also from inside the printer pop-up of F2): GetKey has made the
-        // menu they name current.
+        // F1 and F4, also from inside the printer pop-up of F2.
+        menus.CurMenu = MenuAfter(step.Key.Global, menus.CurMenu);
         return true;
-    case MenuKey::Own: return OpenSchemeMenu();
+    case MenuKey::Own: return OpenSchemeMenu(menus);
     case MenuKey::Enter:
         // Faithful: Enter in the printer menu closes it without storing the highlighted
         // choice; only a letter stores one.
         if (menu.Id == MenuId::Printer) {
-            CurMenu = MenuId::Services;
-            PrinterChosen = true;
+            menus.CurMenu = MenuId::Services;
+            MarkPrinterChosen();
             return true;
         }
         [[fallthrough]];
     case MenuKey::Letter: {
-        bool redraw = RunMenuAction(menu);
+        bool redraw = RunMenuAction(menu, menus);
         // Enter keeps the colour scheme and closes its menu; a letter leaves the menu
         // open to try the next scheme.
-        if (step.Meaning == MenuKey::Enter && CurMenu == MenuId::Colors) {
-            CurMenu = ReturnMenu;
+        if (step.Meaning == MenuKey::Enter && menus.CurMenu == MenuId::Colors) {
+            menus.CurMenu = menus.ReturnMenu;
             return false;
         }
         return redraw;
     }
-    case MenuKey::Escape: return BackToParent(menu);
+    case MenuKey::Escape: return BackToParent(menu, menus);
     default: return false;   // a move, a printout or a beep
     }
 }
 
 }  // namespace
 
-bool OpenSchemeMenu() {
-    if (CurMenu == MenuId::Colors) {
+bool OpenSchemeMenu(LoopMenus& menus) {
+    if (menus.CurMenu == MenuId::Colors) {
         Beep();
         return false;
     }
-    ReturnMenu = CurMenu;
-    CurMenu = MenuId::Colors;
+    menus.ReturnMenu = menus.CurMenu;
+    menus.CurMenu = MenuId::Colors;
     return true;
 }
 
-void MainLoop() {
+uint8_t MenuAfter(Leave how, uint8_t otherwise) {
+    switch (how) {
+    case Leave::ToMainMenu: return MenuId::Main;
+    case Leave::ToServices: return MenuId::Services;
+    default: return otherwise;
+    }
+}
+
+void MainLoop(LoopMenus menus) {
     ShowBackground();
     bool redraw = true;
     for (;;) {
-        CheckSaveStack();
-        MenuRec& menu = CurrentMenu();
+        CheckSaveStack(menus.CurMenu);
+        MenuRec& menu = Menu(menus.CurMenu);
         if (redraw)
             ShowMenu(menu);
-        redraw = MainLoopKey(menu);
+        redraw = MainLoopKey(menu, menus);
     }
 }
 
@@ -180,7 +186,7 @@ void RunProgram() {
     RegisterEndStep(ExitHandler);
     OpenBigFile("KM3");
     ResetMenus();
-    ResetDevicePage();
+    ResetPrinterChoice();
     ReadSettings();
     SaveCrtState();
     ShowLogo();

@@ -4,18 +4,29 @@
 
 #include <cstdint>
 
+#include "catalog/ids.h"
+#include "menus/menus.h"
+
 namespace km3 {
 
 // Exit codes of run-time failures that the report line shows.
 constexpr int HeapOverflow = 203;
 constexpr int GeneralFailure = 255;
 
-// Shared state
-extern uint8_t ReturnMenu;   // the menu that F3 opened the colour menu over
+// Records
+// The main loop's menus: the one it shows and reads keys in, and the one F3 opened
+// the colour menu over. The loops below it hand F1 and F4 back as their Leave, and
+// the main loop takes its menu from that.
+struct LoopMenus {
+    uint8_t CurMenu = MenuId::Main;
+    uint8_t ReturnMenu = 0;
+};
 
 // Operations
 void RunProgram();          // start-up, then MainLoop; never returns
-[[noreturn]] void MainLoop();
-bool OpenSchemeMenu();      // false when the colour menu is open already
+[[noreturn]] void MainLoop(LoopMenus menus = {});
+bool OpenSchemeMenu(LoopMenus& menus);   // false when the colour menu is open already
+// The menu current after a loop ended: menu 1 after F1, menu 2 after F4, else otherwise.
+uint8_t MenuAfter(Leave how, uint8_t otherwise);
 
 }

@@ -3,15 +3,12 @@
 #include "archive/hugefile.h"
 #include "catalog/ids.h"
 #include "platform/machine.h"
+#include "printing/printerchoice.h"
 #include "screen/colors.h"
 #include "screen/crtstate.h"
-#include "shell/actions.h"
 #include "texts/texts.h"
 
 namespace km3 {
-
-uint8_t PrinterOptionA = 0;
-uint8_t PrinterOptionB = 0;
 
 namespace {
 
@@ -31,9 +28,8 @@ bool ReadFrom(const std::string& name) {
     // keeps its defaults instead of ending the program.
     if (got < 1)
         return got == 0;
-    PrinterOptionA = bytes[0] == 1 ? 1 : 0;
-    if (got >= 2)
-        PrinterOptionB = bytes[1] == 1 ? 1 : 0;
+    bool optionB = got >= 2 ? bytes[1] == 1 : CurrentPrinterChoice().OptionB == 1;
+    SetPrinterOptions(bytes[0] == 1, optionB);
     if (got >= 3)
         SchemeNo = bytes[2];
     return true;
@@ -45,7 +41,8 @@ bool ReadFrom(const std::string& name) {
 bool WriteTo(const std::string& name) {
     if (name.empty())
         return false;
-    const char bytes[3] = {static_cast<char>(PrinterOptionA), static_cast<char>(PrinterOptionB),
+    const PrinterChoice& printer = CurrentPrinterChoice();
+    const char bytes[3] = {static_cast<char>(printer.OptionA), static_cast<char>(printer.OptionB),
                            static_cast<char>(SchemeNo)};
     return ReplaceWholeFile(name, std::string_view(bytes, 3));
 }
@@ -75,7 +72,6 @@ void ReadSettings() {
         SchemeNo = 1;
     if (IsMono())
         SchemeNo = 1;
-    ApplyPrinterOptions();
 }
 
 bool WriteSettings() {

@@ -1,6 +1,6 @@
 #pragma once
-// The user's settings (colour scheme and printer choice), kept in the three-byte
-// file beside the archive, and the exit screen. A settings file that is missing or
+// The user's settings (the printer choice's two options and the colour scheme),
+// kept in the three-byte file beside the archive, and the exit screen. A settings file that is missing or
 // unreadable leaves the defaults; one that cannot be written where the archive
 // lies goes to the user's own settings folder.
 
@@ -8,10 +8,6 @@
 #include <string>
 
 namespace km3 {
-
-// Shared state
-extern uint8_t PrinterOptionA;
-extern uint8_t PrinterOptionB;
 
 // Operations
 void ReadSettings();

@@ -6,18 +6,16 @@
 #include "archive/hugefile.h"
 #include "catalog/memory.h"
 #include "catalog/wordcodes.h"
-#include "platform/settings.h"
+#include "platform/machine.h"
 
 namespace km3 {
 
 namespace {
 
-constexpr uint8_t LoadedFiles = DataFile::LastLoaded;
-
-MemBlock RawFiles[LoadedFiles + 1];             // the files as read from the archive
+MemBlock RawFiles[DataFile::LastLoaded + 1];             // the files as read from the archive
 // RecordIndex[f][r]: word position of record r's count word; entry 0 is the count.
-std::vector<uint16_t> RecordIndex[LoadedFiles + 1];
-MemBlock IndexMemory[LoadedFiles + 1];          // what the index tables take from the budget
+std::vector<uint16_t> RecordIndex[DataFile::LastLoaded + 1];
+MemBlock IndexMemory[DataFile::LastLoaded + 1];          // what the index tables take from the budget
 std::vector<uint16_t> WordIndex;                // byte offset of word w's length byte
 MemBlock WordIndexMemory;
 std::vector<std::string> TextList;              // device lines; TextList[r - 1] is record r
@@ -62,8 +60,8 @@ void BuildRecordIndex(uint8_t fileNo) {
     if (words < 1)
         Damaged(fileNo);
     uint16_t count = WordAt(raw.Data(), 0);
-    if (fileNo == DataFile::DeviceTable && count > TextListSize)
-        DataFileStop(std::string(DataFileNames[fileNo]) + " has more than " + std::to_string(TextListSize) +
+    if (fileNo == DataFile::DeviceTable && count > Limit::DeviceLines)
+        DataFileStop(std::string(DataFileNames[fileNo]) + " has more than " + std::to_string(Limit::DeviceLines) +
                      " records !");
     IndexMemory[fileNo] = RequireCounted(2 * static_cast<int64_t>(count) + 2);
     std::vector<uint16_t>& index = RecordIndex[fileNo];
@@ -81,9 +79,9 @@ void BuildRecordIndex(uint8_t fileNo) {
 }
 
 void BuildWordIndex() {
-    const MemBlock& raw = RawFiles[DictionaryFile];
+    const MemBlock& raw = RawFiles[DataFile::Dictionary];
     if (raw.Size() < 6)
-        Damaged(DictionaryFile);
+        Damaged(DataFile::Dictionary);
     uint16_t count = WordAt(raw.Data(), 2);
     WordIndexMemory = RequireCounted(2 * static_cast<int64_t>(count) + 2);
     WordIndex.assign(static_cast<size_t>(count) + 1, 0);
@@ -91,11 +89,11 @@ void BuildWordIndex() {
     size_t q = 6;
     for (size_t w = 1; w <= count; ++w) {
         if (q >= raw.Size())
-            Damaged(DictionaryFile);
+            Damaged(DataFile::Dictionary);
         WordIndex[w] = static_cast<uint16_t>(q);
         q += static_cast<size_t>(raw.Data()[q]) + 1;
         if (q > raw.Size())
-            Damaged(DictionaryFile);
+            Damaged(DataFile::Dictionary);
     }
 }
 
@@ -114,7 +112,7 @@ void LoadDataFile(uint8_t fileNo) {
         NoteMemberCutShort(handle);
         DataFileStop("Error in loading");
     }
-    if (fileNo == DictionaryFile)
+    if (fileNo == DataFile::Dictionary)
         BuildWordIndex();
     else
         BuildRecordIndex(fileNo);
@@ -133,7 +131,7 @@ void MakeTextList() {
     RawFiles[DataFile::DeviceTable].Release();
 }
 
-bool ValidFile(uint8_t fileNo) { return fileNo >= 1 && fileNo <= LoadedFiles && fileNo != DictionaryFile; }
+bool ValidFile(uint8_t fileNo) { return fileNo >= 1 && fileNo <= DataFile::LastLoaded && fileNo != DataFile::Dictionary; }
 
 }  // namespace
 
@@ -166,7 +164,7 @@ namespace {
 // with the machine's own calls and need nothing from the layers above them.
 void RestoreStartMode() {
     SetTextAttr(0x07);
-    SetVideoMode(Settings().Mono ? 7 : 3);
+    SetVideoMode(MonoDisplay() ? 7 : 3);
 }
 
 void StopForMemory() {
@@ -210,7 +208,6 @@ MemBlock RequireCounted(int64_t size) {
     return block;
 }
 
-
 void LoadDataFiles() {
     // Whatever stop ends the loading, the measuring ends with it.
     struct Measuring {
@@ -221,7 +218,7 @@ void LoadDataFiles() {
         }
         ~Measuring() { MeasuringNeed = false; }
     } measuring;
-    for (uint8_t fileNo = 1; fileNo <= LoadedFiles; ++fileNo)
+    for (uint8_t fileNo = 1; fileNo <= DataFile::LastLoaded; ++fileNo)
         LoadDataFile(fileNo);
     MakeTextList();
     MeasuringNeed = false;
@@ -264,7 +261,7 @@ std::string GetText(uint16_t recordNo, uint8_t fileNo) {
         return std::string();
     }
     const MemBlock& raw = RawFiles[fileNo];
-    const MemBlock& dictionary = RawFiles[DictionaryFile];
+    const MemBlock& dictionary = RawFiles[DataFile::Dictionary];
     return ExpandRecord({raw.Data(), raw.Size()}, RecordIndex[fileNo][recordNo], {dictionary.Data(), dictionary.Size()},
                         WordIndex);
 }
@@ -272,7 +269,7 @@ std::string GetText(uint16_t recordNo, uint8_t fileNo) {
 void ResetTexts() {
     MeasuringNeed = false;
     MemoryShort = false;
-    for (int f = 0; f <= LoadedFiles; ++f) {
+    for (int f = 0; f <= DataFile::LastLoaded; ++f) {
         RawFiles[f].Release();
         RecordIndex[f].clear();
         IndexMemory[f].Release();

@@ -17,10 +17,6 @@
 
 namespace km3 {
 
-constexpr int DataFileCount = DataFile::Count;
-constexpr uint8_t DictionaryFile = DataFile::Dictionary;
-constexpr int TextListSize = Limit::DeviceLines;          // room for this many device lines
-
 // Operations
 void LoadDataFiles();
 std::string GetText(uint16_t recordNo, uint8_t fileNo);

@@ -7,6 +7,7 @@
 #include "catalog/ids.h"
 #include "platform/keys.h"
 #include "printing/document.h"
+#include "printing/printerchoice.h"
 #include "screen/colors.h"
 #include "texts/texts.h"
 
@@ -39,11 +40,11 @@ Leave OpenDocument(uint8_t file, std::string_view title) {
 }
 
 Leave OpenDocumentAt(uint8_t file, std::string_view title, uint16_t firstRecord, uint8_t headingLines,
-                     void (*printAfter)()) {
+                     std::function<void()> printAfter) {
     uint16_t nextSlot = 1;
     TextPage page = CreatePage(title);
     AppendDocument(page, file, nextSlot, static_cast<uint16_t>(firstRecord - 1), headingLines);
-    page.PrintAfter = printAfter;
+    page.PrintAfter = std::move(printAfter);
     Leave how = ViewPage(page);
     ReleasePage(page);
     ShowBackground();
@@ -68,14 +69,14 @@ void ShowPageHelp(const TextPage& page) {
 namespace {
 
 void PrintPage(const TextPage& page) {
-    if (PrintCancel) {
-        PrintCancel = false;
-    } else if (page.PrintsLines) {
+    if (TakePrintCancel())
+        return;
+    if (page.PrintsLines) {
         PrintPageText(page.Title, page.Lines);
     } else {
         // Mended: a page made of several documents prints all of them.
         PrintDocuments(page.Documents, page.Title);
-        if (page.PrintAfter != nullptr)
+        if (page.PrintAfter)
             page.PrintAfter();
     }
 }
@@ -94,7 +95,11 @@ Leave PageKeyLoop(TextPage& page) {
             continue;
         }
         switch (key.Code) {
-        case Scan::F2: PrintPage(page); break;
+        case Scan::F2:
+            if (Leave how = AskForPrinter(); Unwinds(how))
+                return how;
+            PrintPage(page);
+            break;
         case Scan::Home: FirstPage(page); break;
         case Scan::End: LastPage(page); break;
         case Scan::PgUp:

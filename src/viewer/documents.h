@@ -3,6 +3,7 @@
 // repeated at the top of every page, read page by page and printed with F2.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "catalog/limits.h"
@@ -20,7 +21,7 @@ void AppendDocument(TextPage& page, uint8_t file, uint16_t& nextSlot, uint16_t a
 Leave OpenDocument(uint8_t file, std::string_view title);
 // printAfter: what F2 prints after the document (the page's PrintAfter).
 Leave OpenDocumentAt(uint8_t file, std::string_view title, uint16_t firstRecord, uint8_t headingLines,
-                     void (*printAfter)() = nullptr);
+                     std::function<void()> printAfter = nullptr);
 Leave ViewPage(TextPage& page);
 // The rows 1 to 4 of the header box; a placed page whose box reaches into them
 // leaves fragments of its frame there.

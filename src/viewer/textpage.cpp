@@ -12,10 +12,6 @@ namespace km3 {
 
 namespace {
 
-constexpr int64_t PageRecordSize = MemoryRule::PageRecord;
-constexpr int64_t LineArraySize = MemoryRule::PageLineArray;
-constexpr int WidestPage = Limit::PageWidth;
-
 const std::string NoLine;
 
 // Writes one cell at the cursor's column of a row and moves on, never past the
@@ -101,8 +97,8 @@ const std::string& PageLine(const TextPage& page, uint16_t lineNo) {
 
 TextPage CreatePage(std::string_view title) {
     TextPage page;
-    page.RecordMemory = RequireCounted(PageRecordSize);
-    page.Title = std::string(title.substr(0, PageTitleLength));
+    page.RecordMemory = RequireCounted(MemoryRule::PageRecord);
+    page.Title = std::string(title.substr(0, Limit::PageTitleLength));
     page.HighFg = SchemeColor(Slot::HighlightFg);
     page.HighBg = SchemeColor(Slot::HighlightBg);
     page.NormalFg = SchemeColor(Slot::Emphasis);
@@ -111,13 +107,13 @@ TextPage CreatePage(std::string_view title) {
     page.MarkFg = SchemeColor(SlotMap[SlotEntry::Marker]);
     page.PageHeight = 13;
     page.LineCount = 0;
-    page.ArrayMemory = RequireCounted(LineArraySize);
+    page.ArrayMemory = RequireCounted(MemoryRule::PageLineArray);
     return page;
 }
 
 void AddLine(TextPage& page, uint16_t& nextSlot, std::string_view text) {
     // Mended: the page holds 500 lines; further lines are not stored.
-    if (nextSlot < 1 || nextSlot > MaxPageLines)
+    if (nextSlot < 1 || nextSlot > Limit::PageLines)
         return;
     std::string line(text.substr(0, 255));
     page.LineMemory.push_back(RequireCounted(static_cast<int64_t>(line.size()) + 1));
@@ -136,7 +132,7 @@ void ReleasePage(TextPage& page) {
 
 int PageWidth(const TextPage& page) {
     int w = static_cast<int>(page.Title.size()) + 2;
-    for (uint32_t i = page.TopLine; i <= static_cast<uint32_t>(page.TopLine) + page.LineCount - 1 && w < WidestPage;
+    for (uint32_t i = page.TopLine; i <= static_cast<uint32_t>(page.TopLine) + page.LineCount - 1 && w < Limit::PageWidth;
          ++i)
         w = std::max(w, VisibleLength(PageLine(page, static_cast<uint16_t>(i))));
     return w;
@@ -145,7 +141,7 @@ int PageWidth(const TextPage& page) {
 void PlacePage(TextPage& page) {
     // Mended: a page wider than the screen gets the screen's full width, and a box
     // taller than the screen is kept on it.
-    int w = std::min(PageWidth(page), WidestPage);
+    int w = std::min(PageWidth(page), Limit::PageWidth);
     page.BoxLeft = 39 - w / 2;
     page.BoxRight = page.BoxLeft + w + 3;
     if (page.PageHeight > 15) {

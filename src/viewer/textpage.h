@@ -5,6 +5,7 @@
 // outside the screen, and the screen never scrolls.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,9 +15,6 @@
 #include "platform/machine.h"
 
 namespace km3 {
-
-constexpr uint16_t MaxPageLines = Limit::PageLines;
-constexpr size_t PageTitleLength = Limit::PageTitleLength;
 
 // Records
 struct TextPage {
@@ -33,7 +31,7 @@ struct TextPage {
     // prints after them (a product overview's specifications), if anything.
     std::vector<std::pair<uint8_t, uint16_t>> Documents;
     bool PrintsLines = false;
-    void (*PrintAfter)() = nullptr;
+    std::function<void()> PrintAfter;
     MemBlock RecordMemory, ArrayMemory;   // what the record and its line array take
     std::vector<MemBlock> LineMemory;     // one block per line, its length plus one
 };

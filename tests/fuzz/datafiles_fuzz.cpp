@@ -14,10 +14,10 @@
 
 #include "archive/hugefile.h"
 #include "fuzzsupport.h"
-#include "km3tool.h"
 #include "testsupport.h"
 #include "texts/texts.h"
-#include "wordcoder.h"
+#include "tools/archive/wordcoder.h"
+#include "tools/km3tool.h"
 
 namespace km3 {
 namespace {
@@ -56,13 +56,13 @@ std::optional<std::vector<std::string>> ToolTexts(const test::Bytes& member, con
 void CheckTexts(const std::array<std::optional<test::Bytes>, 27>& members) {
     for (uint8_t fileNo = 0; fileNo <= 28; ++fileNo) {
         uint16_t count = TextCount(fileNo);
-        bool valid = fileNo >= 1 && fileNo <= 26 && fileNo != DictionaryFile;
+        bool valid = fileNo >= 1 && fileNo <= 26 && fileNo != DataFile::Dictionary;
         fuzz::Require(valid || count == 0, "a file number outside the data files has records");
         if (!valid)
             continue;
         std::optional<std::vector<std::string>> expected;
-        if (members[fileNo] && members[DictionaryFile])
-            expected = ToolTexts(*members[fileNo], *members[DictionaryFile]);
+        if (members[fileNo] && members[DataFile::Dictionary])
+            expected = ToolTexts(*members[fileNo], *members[DataFile::Dictionary]);
         if (expected)
             fuzz::Require(expected->size() == count, "TextCount differs from the records km3tool reads");
         fuzz::Require(GetText(0, fileNo).empty() && GetText(static_cast<uint16_t>(count + 1u), fileNo).empty(),
@@ -87,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t options = in.Byte();
     // members[n]: the bytes of data file n, or nothing when it is left out.
     std::array<std::optional<test::Bytes>, 27> members;
-    members[DictionaryFile] = in.Chunk();
+    members[DataFile::Dictionary] = in.Chunk();
     for (int f = 1; f <= 26; ++f)
-        if (f != DictionaryFile)
+        if (f != DataFile::Dictionary)
             members[static_cast<size_t>(f)] = test::Bytes{0x01, 0x00, 0x00, 0x00};
     while (in.Pos < in.Size) {
         uint8_t which = in.Byte();

@@ -17,7 +17,7 @@
 #include "devices/family.h"
 #include "devices/search.h"
 #include "fuzzsupport.h"
-#include "platform/keyscript.h"
+#include "platform/headless/keyscript.h"
 #include "testsupport.h"
 #include "texts/texts.h"
 
@@ -27,21 +27,21 @@ namespace {
 constexpr const char* DefaultKeys =
     "<Down><Down><PgDn><Right><Right><Left><Up><PgUp><End><Enter>A<Esc>B<Esc><Esc><Down><Enter>D<Esc><Esc><Esc>";
 
-void CheckColumns() {
-    fuzz::Require(ColumnStart[1] == 1, "column 1 does not start at 1");
+void CheckColumns(const TableView& table) {
+    fuzz::Require(table.ColumnStart[1] == 1, "column 1 does not start at 1");
     bool ended = false;
     for (int c = 2; c <= 15; ++c) {
-        int start = ColumnStart[static_cast<size_t>(c)];
+        int start = table.ColumnStart[static_cast<size_t>(c)];
         if (start == 0) {
             ended = true;
             continue;
         }
         fuzz::Require(!ended, "a column after a missing one");
-        fuzz::Require(start > ColumnStart[static_cast<size_t>(c - 1)], "columns out of order");
+        fuzz::Require(start > table.ColumnStart[static_cast<size_t>(c - 1)], "columns out of order");
         fuzz::Require(start >= 2 && start <= 257, "a column outside the heading");
     }
     for (int c = -1; c <= 16; ++c)
-        fuzz::Require(ColumnWidth(c) >= 0, "a negative column width");
+        fuzz::Require(ColumnWidth(table, c) >= 0, "a negative column width");
 }
 
 void CheckGroups(const ListView& view) {
@@ -54,16 +54,16 @@ void CheckGroups(const ListView& view) {
                       "a group ends outside the columns");
 }
 
-void CheckRows(uint16_t lastIndex) {
+void CheckRows(const TableView& table) {
+    uint16_t lastIndex = static_cast<uint16_t>(table.RowCount + 2);
     for (uint32_t index = 1; index <= lastIndex; ++index) {
-        const std::string& row = DeviceRow(index);
+        const std::string& row = DeviceRow(table, index);
         for (int c = 0; c <= 16; ++c) {
-            std::string field = GetField(row, c);
+            std::string field = GetField(table, row, c);
             fuzz::Require(field.size() <= row.size(), "a field longer than its row");
             fuzz::Require(field.empty() || (field.front() != ' ' && field.back() != ' '), "a field with blanks at an end");
         }
-        CurrentDevice = DeviceRecord{7, DeviceRow(1), DeviceRow(2), row};
-        BuildSpecTable();
+        BuildSpecTable(DevicePageOf(table, row, 7));
     }
 }
 
@@ -93,28 +93,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         test::LoadTextDisk("devicetable", {{7, table}, {13, notes}}, DefaultMemory, allKeys);
         uint16_t count = TextCount(DataFile::DeviceTable);
         fuzz::Require(count == table.size(), "the device table lost records");
-        BuildColumns(DataFile::DeviceTable);
-        CheckColumns();
+        TableView layout;
+        BuildColumns(layout, DataFile::DeviceTable);
+        CheckColumns(layout);
         ListView view;
-        GroupColumns(view);
+        GroupColumns(view, layout);
         CheckGroups(view);
         for (const auto& key : keys) {
             if (uint16_t record = FindExact(key); record != 0)
                 fuzz::Require(DeviceName(GetText(record, DataFile::DeviceTable)) == key, "FindExact found another name");
-            FindPartial(key);
-            CheckRows(static_cast<uint16_t>(RowCount + 2));
+            TableView partial = FindPartial(key);
+            BuildColumns(partial, DataFile::DeviceTable);
+            CheckRows(partial);
         }
         for (int category = 0; category <= 9; ++category) {
-            SelectCategory(DataFile::DeviceTable, "~" + std::to_string(category));
-            BuildColumns(DataFile::DeviceTable);
-            GroupColumns(view);
-            CheckRows(static_cast<uint16_t>(RowCount + 2));
+            TableView table = SelectCategory(DataFile::DeviceTable, "~" + std::to_string(category));
+            BuildColumns(table, DataFile::DeviceTable);
+            GroupColumns(view, table);
+            CheckRows(table);
         }
         // The lists on the screen, as the key script moves through them.
-        for (int category = 1; category <= 8; ++category) {
-            ResetDevicePage();
+        for (int category = 1; category <= 8; ++category)
             CategoryList(DataFile::DeviceTable, "~" + std::to_string(category));
-        }
     }, {1, 3});
     return 0;
 }

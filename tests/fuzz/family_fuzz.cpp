@@ -25,9 +25,9 @@ namespace {
 constexpr int Files[] = {9, 14, 15, 16, 11, 2, 7, 1};
 
 void CheckMenu(const MenuRec& menu) {
-    fuzz::Require(ItemCount(menu) >= 0 && ItemCount(menu) <= MaxMenuItems, "a menu with more items than it holds");
-    for (int i = 1; i <= MaxMenuItems; ++i)
-        fuzz::Require(menu.Items[static_cast<size_t>(i)].size() <= MenuTextLength, "a menu text too long");
+    fuzz::Require(ItemCount(menu) >= 0 && ItemCount(menu) <= Limit::MenuItems, "a menu with more items than it holds");
+    for (int i = 1; i <= Limit::MenuItems; ++i)
+        fuzz::Require(menu.Items[static_cast<size_t>(i)].size() <= Limit::MenuTextLength, "a menu text too long");
     // A menu that was laid out stays on the screen.
     if (menu.X1 != 0)
         fuzz::Require(menu.X2 <= 80 && menu.Y1 >= 1 && menu.Y2 <= 25, "a menu off the screen");
@@ -72,11 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::Require(section == 0 || GetText(section, 14) == name, "a related section of another name");
         }
         for (const auto& name : names) {
-            ResetDevicePage();
-            CurrentDevice.Line = name;
-            ShowLiterature(name);
-            ShowOverview(name);
-            ShowRelatedSolutions(name);
+            DevicePage device;
+            device.Line = device.Name = name;
+            ShowLiterature(device);
+            ShowOverview(device);
+            ShowRelatedSolutions(device);
         }
     }, {1, 3});
     return 0;

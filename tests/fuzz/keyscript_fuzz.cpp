@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzzsupport.h"
-#include "platform/keyscript.h"
+#include "platform/headless/keyscript.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "fuzzsupport.h"
-#include "km3tool.h"
 #include "logo/logo.h"
-#include "logocodec.h"
 #include "platform/machine.h"
+#include "tools/archive/logocodec.h"
+#include "tools/km3tool.h"
 
 namespace {
 

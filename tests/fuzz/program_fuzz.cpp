@@ -17,14 +17,11 @@
 #include <vector>
 
 #include "archive/hugefile.h"
-#include "devices/devicepage.h"
-#include "devices/family.h"
 #include "fuzzsupport.h"
 #include "menus/menus.h"
-#include "platform/keyscript.h"
-#include "platform/settings.h"
+#include "platform/headless/keyscript.h"
+#include "platform/start/commandline.h"
 #include "shell/startup.h"
-#include "shell/usersettings.h"
 #include "testsupport.h"
 #include "texts/texts.h"
 
@@ -41,7 +38,7 @@ test::Bytes Catalogue(const std::map<int, std::vector<std::string>>& files) {
     std::map<std::string, uint16_t> numbers;
     std::vector<std::pair<std::string, test::Bytes>> members;
     for (int f = 1; f <= 26; ++f) {
-        if (f == DictionaryFile)
+        if (f == DataFile::Dictionary)
             continue;
         auto it = files.find(f);
         std::vector<std::string> texts = it == files.end() ? std::vector<std::string>{"x"} : it->second;
@@ -61,14 +58,6 @@ test::Bytes Catalogue(const std::map<int, std::vector<std::string>>& files) {
     members.push_back({"PT3.BIG", test::MakeDictionary(words)});
     members.push_back({"KELMARN.BIG", test::Bytes{0x01, 0x00, 0x04, 0xCB, 0x01}});
     return test::MakeArchive(members);
-}
-
-// What one run of the program leaves behind that a fresh process would not have.
-void ForgetLastRun() {
-    ReturnMenu = 0;
-    OuterDeviceLine.clear();
-    PrinterOptionA = PrinterOptionB = 0;
-    PrintCancel = false;
 }
 
 }  // namespace
@@ -96,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (colon == std::string::npos || colon == 0 || colon > 2)
             continue;
         int fileNo = std::atoi(parts[i].substr(0, colon).c_str());
-        if (fileNo >= 1 && fileNo <= 26 && fileNo != DictionaryFile)
+        if (fileNo >= 1 && fileNo <= 26 && fileNo != DataFile::Dictionary)
             files[fileNo] = fuzz::RecordLines(parts[i].substr(colon + 1));
     }
     test::WriteFile(dir + "/KM3.DAT", Catalogue(files));
@@ -108,7 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SetVideoMode(7);
     if ((options & 2) != 0)
         StartPrinterForTests("FILE:/dev/null");
-    ForgetLastRun();
     ProgramEnd end;
     try {
         RunProgram();

@@ -11,7 +11,8 @@
 #include "archive/hugefile.h"
 #include "fuzzsupport.h"
 #include "menus/menus.h"
-#include "platform/settings.h"
+#include "platform/start/commandline.h"
+#include "printing/printerchoice.h"
 #include "screen/colors.h"
 #include "screen/crtstate.h"
 #include "shell/usersettings.h"
@@ -39,12 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::remove(UserSettingsFileName(), error);
     if ((options & 4) == 0)
         test::WriteFile((options & 2) != 0 ? UserSettingsFileName() : SettingsFileName(), bytes);
-    PrinterOptionA = PrinterOptionB = 0;
+    ResetPrinterChoice();
     SchemeNo = 1;
 
     fuzz::RunsThrough([&] {
         ReadSettings();
-        fuzz::Require(PrinterOptionA <= 1 && PrinterOptionB <= 1, "a printer option other than 0 or 1");
+        const PrinterChoice& printer = CurrentPrinterChoice();
+        fuzz::Require(printer.OptionA <= 1 && printer.OptionB <= 1, "a printer option other than 0 or 1");
         fuzz::Require(SchemeNo >= 1 && SchemeNo <= SchemeCount, "a scheme outside 1 to 10");
         fuzz::Require(!IsMono() || SchemeNo == 1, "a monochrome display with a colour scheme");
         ShowBackground();
@@ -54,12 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             LayoutMenu(menu);
             ShowMenu(menu);
         }
-        uint8_t a = PrinterOptionA, b = PrinterOptionB, scheme = SchemeNo;
+        uint8_t a = printer.OptionA, b = printer.OptionB, scheme = SchemeNo;
         fuzz::Require(WriteSettings(), "the settings could not be written");
-        PrinterOptionA = PrinterOptionB = 7;
+        SetPrinterOptions(a == 0, b == 0);
         SchemeNo = 0;
         ReadSettings();
-        fuzz::Require(PrinterOptionA == a && PrinterOptionB == b && SchemeNo == scheme,
+        fuzz::Require(printer.OptionA == a && printer.OptionB == b && SchemeNo == scheme,
                       "the settings read back differ from those written");
     }, {});
     return 0;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "fuzzsupport.h"
-#include "km3tool.h"
-#include "sourcetext.h"
 #include "texts/texts.h"
-#include "wordcoder.h"
+#include "tools/archive/sourcetext.h"
+#include "tools/archive/wordcoder.h"
+#include "tools/km3tool.h"
 
 namespace km3 {
 namespace {

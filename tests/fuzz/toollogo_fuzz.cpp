@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fuzzsupport.h"
-#include "km3tool.h"
-#include "logocodec.h"
+#include "tools/archive/logocodec.h"
+#include "tools/km3tool.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace km3;

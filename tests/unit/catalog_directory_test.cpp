@@ -11,7 +11,7 @@
 #include "archive/hugefile.h"
 #include "catalog/directory.h"
 #include "testsupport.h"
-#include "tools/archivefile.h"
+#include "tools/archive/archivefile.h"
 #include "tools/km3tool.h"
 
 namespace km3 {

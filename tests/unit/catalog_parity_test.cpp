@@ -16,7 +16,6 @@
 #include <sstream>
 
 #include "archive/hugefile.h"
-#include "archivefile.h"
 #include "catalog/documents.h"
 #include "catalog/family.h"
 #include "catalog/literature.h"
@@ -26,22 +25,23 @@
 #include "catalog/related.h"
 #include "catalog/specs.h"
 #include "catalog/table.h"
-#include "tools/check/check.h"
 #include "devices/devicelist.h"
 #include "devices/devicetable.h"
 #include "devices/family.h"
 #include "devices/footnotes.h"
-#include "generate.h"
-#include "km3tool.h"
 #include "logo/logo.h"
-#include "logocodec.h"
 #include "menus/menus.h"
 #include "platform/machine.h"
 #include "screen/savestack.h"
 #include "testsupport.h"
 #include "texts/texts.h"
-#include "tools/catalogmodel.h"
-#include "verbs.h"
+#include "tools/archive/archivefile.h"
+#include "tools/archive/logocodec.h"
+#include "tools/archive/verbs.h"
+#include "tools/check/check.h"
+#include "tools/generate/generate.h"
+#include "tools/km3tool.h"
+#include "tools/web/catalogmodel.h"
 #include "viewer/documents.h"
 
 #include <filesystem>
@@ -172,13 +172,13 @@ void ExpectSameGroups(const Files& files) {
     for (int category = 1; category <= 8; ++category) {
         SCOPED_TRACE("category " + std::to_string(category));
         std::vector<std::string> rows = CategoryRows(files, category);
-        SelectCategory(DataFile::DeviceTable, "~" + std::to_string(category));
-        BuildColumns(DataFile::DeviceTable);
+        TableView shown = SelectCategory(DataFile::DeviceTable, "~" + std::to_string(category));
+        BuildColumns(shown, DataFile::DeviceTable);
         ListView view;
-        GroupColumns(view);
-        EXPECT_EQ(ColumnStart, table.ColumnStart);
-        EXPECT_EQ(RowCount, rows.size());
-        EXPECT_EQ(std::vector<std::string>(DeviceRows.begin() + 3, DeviceRows.end()), rows);
+        GroupColumns(view, shown);
+        EXPECT_EQ(shown.ColumnStart, table.ColumnStart);
+        EXPECT_EQ(shown.RowCount, rows.size());
+        EXPECT_EQ(std::vector<std::string>(shown.DeviceRows.begin() + 3, shown.DeviceRows.end()), rows);
         EXPECT_EQ(view.GroupEnd, GroupEnds(table.ColumnStart));
     }
 }
@@ -201,16 +201,15 @@ void ExpectSameSpecifications(const Files& files) {
                 line.replace(p, 2, "  ");
             checked.push_back(line);
         }
-        SelectCategory(DataFile::DeviceTable, "~" + std::to_string(category));
-        BuildColumns(DataFile::DeviceTable);
-        ASSERT_EQ(DeviceRows.size(), checked.size() + 3);
+        TableView shown = SelectCategory(DataFile::DeviceTable, "~" + std::to_string(category));
+        BuildColumns(shown, DataFile::DeviceTable);
+        ASSERT_EQ(shown.DeviceRows.size(), checked.size() + 3);
         for (size_t i = 0; i < checked.size(); ++i) {
             SCOPED_TRACE("line " + checked[i]);
-            const std::string& row = DeviceRows[i + 3];
-            CurrentDevice = DeviceRecord{DataFile::DeviceTable, DeviceRow(1), DeviceRow(2), row};
-            SpecTable spec = BuildSpecTable();
+            const std::string& row = shown.DeviceRows[i + 3];
+            SpecTable spec = BuildSpecTable(DevicePageOf(shown, row, DataFile::DeviceTable));
             std::vector<SpecRow> rows = SpecRowsOf(table.ColumnStart, table.Heading1, heading2, checked[i]);
-            for (size_t k = 0; k < static_cast<size_t>(MaxSpecRows); ++k) {
+            for (size_t k = 0; k < static_cast<size_t>(Limit::SpecRows); ++k) {
                 EXPECT_EQ(spec.Labels[k + 1], k < rows.size() ? rows[k].Caption : "") << "row " << k + 1;
                 EXPECT_EQ(spec.Values[k + 1], k < rows.size() ? rows[k].Value : "") << "row " << k + 1;
             }
@@ -232,12 +231,12 @@ void ExpectSameRuns(const Files& files) {
     std::set<std::pair<int, int>> pages;
     for (const std::string& name : names) {
         SCOPED_TRACE("device " + name);
-        OuterDeviceLine.clear();
-        CurMenu = MenuId::DevicePage;
-        test::StopStatusOf([&] { ShowRelatedSolutions(name); });
+        DevicePage device;
+        device.Name = name;
+        test::StopStatusOf([&] { ShowRelatedSolutions(device); });
         DeviceRun run = FindRun(tableRecords, name);
-        EXPECT_EQ(ShownRelatedRun().First, run.First);
-        EXPECT_EQ(ShownRelatedRun().Count, run.Items);
+        EXPECT_EQ(device.Related.First, run.First);
+        EXPECT_EQ(device.Related.Count, run.Items);
         for (int r = run.First; r < run.First + run.Items; ++r) {
             RelatedKeys keys = RelatedKeysOf(Table(files)[static_cast<size_t>(r - 1)]);
             int first1 = FindSection(related, keys.Category);
@@ -361,15 +360,15 @@ void ExpectSameFamilies(const Files& files, const Catalogue& catalogue) {
     for (const std::string& name : NamesOf(files)) {
         SCOPED_TRACE("name " + name);
         EXPECT_EQ(FindFamilyEntry(name), FindFamilyEntry(devices, name));
-        BuildFamilyMenu(name);
+        bool hasMenu = BuildFamilyMenu(name);
         FamilyMenuItems items = FamilyMenuOf(devices, messages, name);
-        EXPECT_EQ(HasFamilyMenu, items.HasMenu);
+        EXPECT_EQ(hasMenu, items.HasMenu);
         ASSERT_EQ(ItemCount(Menu(MenuId::FamilyChoice)), static_cast<int>(items.Messages.size()));
         for (size_t k = 0; k < items.Messages.size(); ++k)
             EXPECT_EQ(Menu(MenuId::FamilyChoice).Items[k + 1],
                       messages.Text(items.Messages[k]).substr(0, Limit::MenuTextLength));
         if (const CatalogDevice* device = DeviceNamed(catalogue, name)) {
-            EXPECT_EQ(device->HasFamilyMenu, HasFamilyMenu);
+            EXPECT_EQ(device->HasFamilyMenu, hasMenu);
             EXPECT_EQ(device->Families, ShownFamilyDocuments());
         }
     }
@@ -399,20 +398,19 @@ void ExpectSameMarks(const Files& files) {
     for (int category = 1; category <= CategoryCount; ++category) {
         SCOPED_TRACE("category " + std::to_string(category));
         std::vector<CategoryRow> rows = SelectCategoryRows(table, category);
-        SelectCategory(DataFile::DeviceTable, CategoryMark(category));
-        ASSERT_EQ(RowCount, rows.size());
+        TableView shown = SelectCategory(DataFile::DeviceTable, CategoryMark(category));
+        ASSERT_EQ(shown.RowCount, rows.size());
         for (size_t i = 0; i < rows.size(); ++i) {
-            EXPECT_EQ(DeviceRow(i + 3), rows[i].Row);
+            EXPECT_EQ(DeviceRow(shown, i + 3), rows[i].Row);
             for (int k = 1; k <= ColumnCount(layout.ColumnStart); ++k) {
                 std::string value = GetField(layout.ColumnStart, rows[i].Row, k);
-                ClearFootnoteMarkers();
-                DrawMarker(value, 1, 1);
+                std::vector<char> markers;
+                DrawMarker(markers, value, 1, 1);
                 char letter = FootnoteLetterOf(value);
-                EXPECT_EQ(FootnoteMarkers, letter ? std::vector<char>{letter} : std::vector<char>{}) << value;
+                EXPECT_EQ(markers, letter ? std::vector<char>{letter} : std::vector<char>{}) << value;
             }
         }
     }
-    ClearFootnoteMarkers();
 }
 
 // The sample with family entries that the site and the export once read otherwise

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogmodel.h"
+#include "tools/web/catalogmodel.h"
 
 namespace km3 {
 namespace {

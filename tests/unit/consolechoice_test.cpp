@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "catalog/memory.h"
-#include "platform/consolechoice.h"
-#include "platform/settings.h"
+#include "platform/start/commandline.h"
+#include "platform/start/consolechoice.h"
 
 namespace km3 {
 namespace {

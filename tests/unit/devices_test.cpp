@@ -16,38 +16,38 @@ namespace {
 
 TEST(DeviceTable, ColumnsAndFields) {
     test::LoadTextDisk("columns", {{7, {"Name     ~Type~Value~", "second", "KM1~1    x~y~z", "~0"}}});
-    BuildColumns(7);
-    EXPECT_EQ(ColumnStart[1], 1);
-    EXPECT_EQ(ColumnStart[2], 11);
-    EXPECT_EQ(ColumnStart[3], 16);
-    EXPECT_EQ(ColumnStart[4], 22);
-    EXPECT_EQ(ColumnStart[5], 0);
-    EXPECT_EQ(DeviceRow(1), "Name      Type Value ");
-    EXPECT_EQ(DeviceRow(2), "second");
-    EXPECT_EQ(ColumnWidth(1), 10);
-    EXPECT_EQ(GetField("  abc     xxx", 1), "abc");
-    EXPECT_EQ(GetField("KM1        xyz", 2), "xyz");
-    EXPECT_EQ(GetField("short", 2), "");
-    EXPECT_EQ(GetField("anything at all here and more", 4), "");   // the text after the last "~" is no column
-    EXPECT_EQ(GetField("x", 0), "");
-    EXPECT_EQ(GetField("x", 16), "");
+    TableView table;
+    BuildColumns(table, 7);
+    EXPECT_EQ(table.ColumnStart[1], 1);
+    EXPECT_EQ(table.ColumnStart[2], 11);
+    EXPECT_EQ(table.ColumnStart[3], 16);
+    EXPECT_EQ(table.ColumnStart[4], 22);
+    EXPECT_EQ(table.ColumnStart[5], 0);
+    EXPECT_EQ(DeviceRow(table, 1), "Name      Type Value ");
+    EXPECT_EQ(DeviceRow(table, 2), "second");
+    EXPECT_EQ(ColumnWidth(table, 1), 10);
+    EXPECT_EQ(GetField(table, "  abc     xxx", 1), "abc");
+    EXPECT_EQ(GetField(table, "KM1        xyz", 2), "xyz");
+    EXPECT_EQ(GetField(table, "short", 2), "");
+    EXPECT_EQ(GetField(table, "anything at all here and more", 4), "");   // the text after the last "~" is no column
+    EXPECT_EQ(GetField(table, "x", 0), "");
+    EXPECT_EQ(GetField(table, "x", 16), "");
 }
 
 TEST(DeviceTable, SelectsCategoriesAndPartialMatches) {
     test::LoadTextDisk("select", {{7, {"Name ~Value~", "",
                                        "KMA1~1  5", "KMA1~2  5", "KMA1~3  5",   // equal lines in three categories
                                        "KMB2~2  6", "     ~2 cont", "KMC3~1  7", "KMX9~2  9"}}});
-    SelectCategory(7, "~2");
-    EXPECT_EQ(RowCount, 3);   // the last record is never examined
-    EXPECT_EQ(DeviceRow(3), "KMA1    5");
-    EXPECT_EQ(DeviceRow(5), "        cont");
+    TableView category = SelectCategory(7, "~2");
+    EXPECT_EQ(category.RowCount, 3);   // the last record is never examined
+    EXPECT_EQ(DeviceRow(category, 3), "KMA1    5");
+    EXPECT_EQ(DeviceRow(category, 5), "        cont");
 
-    EXPECT_TRUE(FindPartial("A1"));
-    EXPECT_EQ(RowCount, 1);   // listed once
-    EXPECT_TRUE(FindPartial("KM"));
-    EXPECT_EQ(RowCount, 4);
-    EXPECT_EQ(DeviceRow(6), "KMX9    9");
-    EXPECT_FALSE(FindPartial("ZZ"));
+    EXPECT_EQ(FindPartial("A1").RowCount, 1);   // listed once
+    TableView partial = FindPartial("KM");
+    EXPECT_EQ(partial.RowCount, 4);
+    EXPECT_EQ(DeviceRow(partial, 6), "KMX9    9");
+    EXPECT_EQ(FindPartial("ZZ").RowCount, 0);
 
     EXPECT_EQ(FindExact("KMB2"), 6);
     EXPECT_EQ(FindExact("KMB"), 0);
@@ -56,14 +56,14 @@ TEST(DeviceTable, SelectsCategoriesAndPartialMatches) {
 TEST(Footnotes, MarksShowAsTheLetterAndAreCollectedOnce) {
     test::LoadTextDisk("notes", {{13, {"note a", "note b", "note c"}}});
     ClearScreen();
-    ClearFootnoteMarkers();
+    std::vector<char> markers;
     PutAt(60, 5, "ab~a");
-    DrawMarker("ab~a", 60, 5);
+    DrawMarker(markers, "ab~a", 60, 5);
     EXPECT_EQ(test::ScreenRow(5).substr(59, 4), "ab a");
     for (const char* value : {"x~c", "y~a", "z~c", "w~b", "end~"})
-        DrawMarker(value, 1, 6);
-    EXPECT_EQ(FootnoteMarkers, (std::vector<char>{'a', 'c', 'b'}));
-    ShowFootnotes(7, 19, 21);
+        DrawMarker(markers, value, 1, 6);
+    EXPECT_EQ(markers, (std::vector<char>{'a', 'c', 'b'}));
+    ShowFootnotes(markers, 7, 19, 21);
     EXPECT_EQ(test::ScreenRow(19).substr(0, 10), "Footnotes:");
     EXPECT_EQ(test::ScreenRow(20).substr(0, 27), "a=note a b=note b c=note c ");
 }
@@ -74,11 +74,11 @@ TEST(Footnotes, LinesCloseAtFiftyEightAndStopAtTheLastRow) {
         texts.push_back(std::string(15, c));
     test::LoadTextDisk("notelines", {{13, texts}});
     ClearScreen();
-    ClearFootnoteMarkers();
+    std::vector<char> markers;
     for (char c = 'a'; c <= 'l'; ++c)
-        DrawMarker(std::string("~") + c, 1, 1);
-    EXPECT_EQ(FootnoteMarkers.size(), 10u);   // an eleventh letter is not collected
-    ShowFootnotes(0, 21, 22);                  // no list file: the device table's notes
+        DrawMarker(markers, std::string("~") + c, 1, 1);
+    EXPECT_EQ(markers.size(), 10u);            // an eleventh letter is not collected
+    ShowFootnotes(markers, 0, 21, 22);         // no list file: the device table's notes
     EXPECT_EQ(test::ScreenRow(22).substr(0, 54), "a=" + std::string(15, 'a') + " b=" + std::string(15, 'b') +
                                                       " c=" + std::string(15, 'c') + " ");
     EXPECT_EQ(test::ScreenRow(23).substr(0, 10), std::string(10, ' '));

@@ -7,13 +7,13 @@
 #include <sstream>
 
 #include "archive/hugefile.h"
-#include "tools/check/check.h"
-#include "generate.h"
-#include "km3tool.h"
 #include "testsupport.h"
 #include "texts/texts.h"
-#include "verbs.h"
-#include "wordcoder.h"
+#include "tools/archive/verbs.h"
+#include "tools/archive/wordcoder.h"
+#include "tools/check/check.h"
+#include "tools/generate/generate.h"
+#include "tools/km3tool.h"
 
 namespace km3 {
 namespace {

@@ -1,13 +1,13 @@
 // km3tool check: every fault on a small catalogue that holds just that fault.
 
-#include "archivefile.h"
+#include "tools/archive/archivefile.h"
+#include "tools/archive/logocodec.h"
+#include "tools/archive/verbs.h"
 #include "tools/check/check.h"
-#include "km3tool.h"
-#include "logocodec.h"
-#include "verbs.h"
+#include "tools/km3tool.h"
 
-#include "texts/texts.h"
 #include "testsupport.h"
+#include "texts/texts.h"
 
 #include <gtest/gtest.h>
 

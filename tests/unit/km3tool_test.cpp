@@ -1,11 +1,11 @@
 // km3tool: source lines, word coding, the archive, the logo codec and the build.
 
-#include "archivefile.h"
-#include "km3tool.h"
-#include "logocodec.h"
-#include "sourcetext.h"
-#include "verbs.h"
-#include "wordcoder.h"
+#include "tools/archive/archivefile.h"
+#include "tools/archive/logocodec.h"
+#include "tools/archive/sourcetext.h"
+#include "tools/archive/verbs.h"
+#include "tools/archive/wordcoder.h"
+#include "tools/km3tool.h"
 
 #include "texts/texts.h"
 

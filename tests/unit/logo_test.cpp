@@ -13,13 +13,13 @@
 
 #include "archive/hugefile.h"
 #include "logo/logo.h"
-#include "km3tool.h"
-#include "logocodec.h"
-#include "platform/graphics.h"
 #include "platform/machine.h"
-#include "platform/settings.h"
+#include "platform/pc/graphics.h"
+#include "platform/start/commandline.h"
 #include "testsupport.h"
-#include "verbs.h"
+#include "tools/archive/logocodec.h"
+#include "tools/archive/verbs.h"
+#include "tools/km3tool.h"
 
 namespace km3 {
 namespace {
@@ -38,7 +38,7 @@ Video CurrentVideo() {
 }
 
 // The member: count, signature, codes.
-Bytes LogoMember(const Bytes& codes, uint16_t n, uint16_t signature = LogoSignature) {
+Bytes LogoMember(const Bytes& codes, uint16_t n, uint16_t signature = LogoFormat::Signature) {
     return test::LogoMember(n, signature, codes);
 }
 

@@ -82,7 +82,7 @@ TEST(MenuChoice, KeysMeanWhatTheLoopsRulesSay) {
     // rules: 0 a plain menu (F2 beeps), 1 one that prints and owns F3, 2 the printer pop-up's
     const MenuKeyRules rules[] = {
         {},
-        {.Print = [] {}, .BeepsOtherKeys = true, .OwnScan = Scan::F3},
+        {.Print = [] { return Leave::Back; }, .BeepsOtherKeys = true, .OwnScan = Scan::F3},
         {.Print = nullptr, .BeepsOtherKeys = false},
     };
     const Case cases[] = {
@@ -103,7 +103,7 @@ TEST(MenuChoice, KeysMeanWhatTheLoopsRulesSay) {
         {Scan::F3, true, Leave::Stay, 1, MenuKey::Own},
         {Scan::F3, true, Leave::Stay, 0, MenuKey::Beep},
         {Scan::F1, true, Leave::ToMainMenu, 0, MenuKey::Unwind},
-        {Scan::F2, true, Leave::ToServices, 1, MenuKey::Unwind},   // F4 inside F2's pop-up
+        {Scan::F2, true, Leave::ToServices, 1, MenuKey::Unwind},   // a key that carries F4's Leave
     };
     MenuRec menu;
     SetItemCount(menu, 3);

@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include "platform/cp437.h"
-#include "platform/headlessconsole.h"
-#include "platform/keyscript.h"
+#include "platform/headless/keyscript.h"
+#include "platform/headless/scriptplayer.h"
 #include "platform/machine.h"
 #include "platform/outfile.h"
-#include "platform/settings.h"
+#include "platform/start/commandline.h"
 #include "testsupport.h"
 
 namespace km3 {

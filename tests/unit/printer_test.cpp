@@ -6,9 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/headlessconsole.h"
+#include "platform/headless/console.h"
 #include "platform/machine.h"
-#include "platform/pcstate.h"
 #include "printing/document.h"
 #include "printing/printer.h"
 #include "testsupport.h"

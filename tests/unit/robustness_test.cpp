@@ -8,16 +8,16 @@
 #include <sstream>
 
 #include "archive/hugefile.h"
-#include "archivefile.h"
 #include "logo/logo.h"
-#include "platform/machine.h"
 #include "menus/menus.h"
+#include "platform/machine.h"
 #include "screen/crtstate.h"
 #include "screen/savestack.h"
 #include "shell/startup.h"
 #include "testsupport.h"
 #include "texts/texts.h"
-#include "verbs.h"
+#include "tools/archive/archivefile.h"
+#include "tools/archive/verbs.h"
 
 namespace km3 {
 namespace {
@@ -89,16 +89,14 @@ TEST(Robustness, DebugBuildStopsOnAScreenLeftSavedAtAMainMenu) {
             {
                 test::LoadTextDisk("savestack-check", {});
                 SaveScreen();
-                CurMenu = menu;
-                MainLoop();
+                MainLoop(LoopMenus{.CurMenu = menu});
             },
             "1 saved screens left on the stack at main menu");
     }
     // A menu drawn over another keeps its saves: the check lets it pass.
     test::LoadTextDisk("savestack-check", {});
     SaveScreen();
-    CurMenu = 6;
-    EXPECT_EQ(test::StopStatusOf([] { MainLoop(); }), 3);
+    EXPECT_EQ(test::StopStatusOf([] { MainLoop(LoopMenus{.CurMenu = MenuId::Categories}); }), 3);
     StartSaveStack();
 #endif
 }

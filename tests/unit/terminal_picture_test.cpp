@@ -1,7 +1,7 @@
 #include "platform/terminal/picture.h"
 
-#include "platform/graphics.h"
 #include "platform/machine.h"
+#include "platform/pc/graphics.h"
 
 #include <gtest/gtest.h>
 

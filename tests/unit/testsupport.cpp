@@ -10,8 +10,9 @@
 #include "archive/hugefile.h"
 #include "menus/menus.h"
 #include "screen/colors.h"
-#include "platform/graphics.h"
 #include "platform/machine.h"
+#include "platform/pc/graphics.h"
+#include "printing/printerchoice.h"
 #include "texts/texts.h"
 
 namespace km3::test {
@@ -39,6 +40,7 @@ void StartMachine(int64_t memory, const std::string& keyScript, const std::strin
     SchemeNo = 1;
     NormalPalette();
     ResetMenus();
+    ResetPrinterChoice();
 }
 
 int StopStatusOf(const std::function<void()>& fn) {

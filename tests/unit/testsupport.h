@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "catalog/memory.h"
-#include "platform/settings.h"
+#include "platform/machine.h"
+#include "platform/start/commandline.h"
 
 namespace km3::test {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/graphics.h"
+#include "platform/pc/graphics.h"
 #include "platform/window/console.h"
 #include "platform/window/font.h"
 #include "platform/window/render.h"

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/graphics.h"
+#include "platform/pc/graphics.h"
 #include "platform/window/font.h"
 #include "platform/window/render.h"
 #include "platform/window/shots.h"

@@ -14,9 +14,9 @@
 #include "catalog/records.h"
 #include "catalog/table.h"
 #include "catalog/wordcodes.h"
-#include "tools/archivefile.h"
+#include "tools/archive/archivefile.h"
 #include "tools/km3tool.h"
-#include "tools/wordcoder.h"
+#include "tools/archive/wordcoder.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "tools/check/checker.h"
 
 #include "catalog/logocodes.h"
-#include "tools/logocodec.h"
+#include "tools/archive/logocodec.h"
 
 #include <algorithm>
 

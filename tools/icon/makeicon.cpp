@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "logocodec.h"
-#include "platform/graphics.h"
+#include "platform/pc/graphics.h"
 #include "platform/window/shots.h"
+#include "tools/archive/logocodec.h"
 
 int main(int argc, char** argv) {
     using namespace km3;

@@ -19,7 +19,9 @@
 
 #include "platform/terminal/console.h"
 
-#include "platform/machine.h"
+#include "platform/pc/programend.h"
+#include "platform/pc/signals.h"
+#include "platform/pc/video.h"
 #include "platform/terminal/keydecoder.h"
 #include "platform/terminal/looks.h"
 #include "platform/terminal/picture.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The terminal console: the PC screen drawn in the user's terminal, keys read from
 // it. It composes the parts beside it in this folder: setup (ncurses), keydecoder,
-// looks, picture, update (the writer) and signals.
+// looks, picture, update (the writer, whose row shifts and cursor movements are in
+// rowshift.cpp and cursormoves.cpp) and signals.
 
 #include "platform/console.h"
 

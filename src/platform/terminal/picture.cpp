@@ -2,7 +2,7 @@
 
 #include "platform/terminal/picture.h"
 
-#include "platform/graphics.h"
+#include "platform/pc/graphics.h"
 
 #include <array>
 #include <bit>

@@ -2,7 +2,7 @@
 
 #include "platform/terminal/setup.h"
 
-#include "platform/machine.h"
+#include "platform/pc/programend.h"
 #include "platform/terminal/keydecoder.h"
 #include "platform/terminal/signals.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/terminal/signals.h"
 
-#include "platform/console.h"
+#include "platform/pc/signals.h"
 
 #include <algorithm>
 #include <array>

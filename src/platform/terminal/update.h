@@ -86,10 +86,15 @@ public:
     void Ring(std::string& out) const;
 
 private:
+    static constexpr char32_t NoGlyph = 0xFFFFFFFF;   // in the record of a cell whose look is not known
+    static constexpr int MinShiftGain = 16;           // cells a shift must set right before it is tried
+
+    // The row's cells written (update.cpp), its text shifted first (rowshift.cpp).
     void WriteRow(int row, const ShownCell* wanted, ShownCell* shown, const LookTable& looks, std::string& out);
     void ShiftRow(int row, const ShownCell* wanted, ShownCell* shown, const LookTable& looks, std::string& out);
     void ShiftCells(ShownCell* shown, int first, int last, int shift) const;
     void AppendShift(int row, int first, int last, int shift, std::string& out);
+    static uint32_t CellKey(const ShownCell& cell);
     void SetSize(int lines, int cols);
     void BlankTerminal(const CellLook& look, bool leaveScreen, std::string& out);
     void WriteBlanks(int y, int x, int count, const CellLook& look, std::string& out);
@@ -98,9 +103,12 @@ private:
     void WriteCell(const ShownCell& cell, const CellLook& look, int x, std::string& out);
     void AppendLook(const CellLook& look, bool blank, std::string& out);
     void AppendSgr(std::string_view sequence, std::string& out);
+    const std::string& ColourSequence(const std::string& format, std::deque<std::pair<int, std::string>>& cache,
+                                      int colour);
     void AppendGlyph(char32_t glyph, std::string& out) const;
     size_t GlyphBytes(char32_t glyph) const;
     size_t RunCost(const ShownCell* cells, int from, int to, const LookTable& looks);
+    // The cursor's movements and the formatted capabilities (cursormoves.cpp).
     struct Movement;
     const std::string& BestMove(int y, int x);
     bool PlanHorizontal(int from, int to, Movement& move) const;
@@ -109,8 +117,6 @@ private:
     size_t MoveCost(const std::string& move) const;
     const std::string& Memo(const std::string& format, int a, int b);
     const std::string& Counted(const std::string& format, std::vector<std::string>& cache, int n) const;
-    const std::string& ColourSequence(const std::string& format, std::deque<std::pair<int, std::string>>& cache,
-                                      int colour);
 
     TerminalAbilities Abilities;
     bool Utf8;                              // glyphs in UTF-8, else one byte each

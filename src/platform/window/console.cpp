@@ -31,9 +31,9 @@
 #include <thread>
 
 #include "platform/cp437.h"
-#include "platform/headlessconsole.h"
-#include "platform/machine.h"
-#include "platform/pcstate.h"
+#include "platform/headless/scriptplayer.h"
+#include "platform/pc/programend.h"
+#include "platform/pc/signals.h"
 #include "platform/window/font.h"
 #include "platform/window/keymap.h"
 #include "platform/window/render.h"

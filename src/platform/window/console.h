@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/keyscript.h"
+#include "platform/headless/keyscript.h"
 
 namespace km3 {
 

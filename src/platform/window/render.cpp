@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
-#include "platform/graphics.h"
+#include "platform/pc/graphics.h"
 
 namespace km3 {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/machine.h"
+#include "platform/pc/video.h"
 
 namespace km3 {
 

@@ -4,8 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics.h"
 #include "platform/outfile.h"
+#include "platform/pc/graphics.h"
+#include "platform/png.h"
 
 namespace km3 {
 

@@ -1,0 +1,80 @@
+#include "platform/start/consolechoice.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/cp437.h"
+#include "platform/headless/console.h"
+#include "platform/pc/files.h"
+#include "platform/pc/programend.h"
+#include "platform/start/windowmodule.h"
+#include "platform/terminal/console.h"
+
+namespace km3 {
+
+namespace {
+
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Standard input and output are one terminal (not two, nor a pipe and a terminal).
+bool OneTerminal() {
+    struct stat in {};
+    struct stat out {};
+    return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 && fstat(STDIN_FILENO, &in) == 0 &&
+           fstat(STDOUT_FILENO, &out) == 0 && in.st_rdev == out.st_rdev;
+}
+
+}  // namespace
+
+ConsoleKind ChooseConsole(const PlatformSettings& settings, bool oneTerminal, bool display) {
+    if (settings.Window)
+        return ConsoleKind::Window;
+    if (settings.KeysFile)
+        return ConsoleKind::Headless;
+    if (settings.Terminal || oneTerminal)
+        return ConsoleKind::Terminal;
+    return display ? ConsoleKind::Window : ConsoleKind::None;
+}
+
+std::unique_ptr<Console> MakeChosenConsole(const PlatformSettings& settings,
+                                           std::optional<std::vector<ScriptItem>> script, std::FILE* snapOut) {
+    // The tests' machines have a script and no key file.
+    if (script && !settings.Window)
+        return MakeHeadlessConsole(std::move(*script), snapOut);
+    switch (ChooseConsole(settings, OneTerminal(), IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"))) {
+    case ConsoleKind::Headless: return MakeHeadlessConsole(std::move(script).value_or(std::vector<ScriptItem>{}), snapOut);
+    case ConsoleKind::Terminal: return MakeTerminalConsole(settings.Mono);
+    case ConsoleKind::Window: {
+#if KM3_WINDOW
+        WindowOptions options;
+        options.Mono = settings.Mono;
+        options.Scale = settings.Scale;
+        options.ShotsDir = settings.ShotsDir;
+        options.Script = std::move(script);
+        options.SnapOut = snapOut;
+        if (options.ShotsDir && !MakeDirectories(*options.ShotsDir)) {
+            HoldMessage("km3: cannot make the folder " + QuotedPath(*options.ShotsDir) +
+                        " for the snapshot pictures: " + LastFileError());
+            EndProgram(0, 1);
+        }
+        return LoadWindowConsole(std::move(options));
+#else
+        HoldMessage("km3: this km3 was built without the window console; run it in a terminal (--terminal) "
+                    "or give a key script with --keys=FILE");
+        EndProgram(0, 1);
+#endif
+    }
+    case ConsoleKind::None: break;
+    }
+    HoldMessage("km3: standard input and output are not a terminal and there is no graphical display "
+                "(DISPLAY, WAYLAND_DISPLAY); run km3 in a terminal, on a desktop with --window, or give a key "
+                "script with --keys=FILE (see km3 --help)");
+    EndProgram(0, 1);
+}
+
+}  // namespace km3

@@ -1,0 +1,51 @@
+#include "printing/printerchoice.h"
+
+#include "catalog/ids.h"
+#include "screen/colors.h"
+#include "screen/savestack.h"
+
+namespace km3 {
+
+namespace {
+
+PrinterChoice Choice;
+
+}  // namespace
+
+const PrinterChoice& CurrentPrinterChoice() { return Choice; }
+
+void ResetPrinterChoice() { Choice = PrinterChoice{}; }
+
+void SetPrinterOptions(bool optionA, bool optionB) {
+    Choice.OptionA = optionA ? 1 : 0;
+    Choice.OptionB = optionB ? 1 : 0;
+}
+
+void MarkPrinterChosen() { Choice.Chosen = true; }
+
+Leave PrinterPopup() {
+    Choice.Chosen = true;
+    MenuRec& menu = Menu(MenuId::Printer);
+    SaveScreen();
+    ShowMenu(menu);
+    // F2 here only beeps, and a character without meaning does nothing.
+    // Mended: F1 and F4 end the pop-up as they end every other loop.
+    MenuStep step = ChooseFromMenu(menu, MenuKeyRules{.Print = nullptr, .BeepsOtherKeys = false});
+    Choice.Cancelled = step.Meaning == MenuKey::Escape;
+    if (step.Meaning == MenuKey::Unwind)
+        DiscardCrt();
+    else
+        RestoreCrt();
+    NormalPalette();
+    return step.Meaning == MenuKey::Unwind ? step.Key.Global : Leave::Back;
+}
+
+Leave AskForPrinter() { return Choice.Chosen ? Leave::Back : PrinterPopup(); }
+
+bool TakePrintCancel() {
+    bool cancelled = Choice.Cancelled;
+    Choice.Cancelled = false;
+    return cancelled;
+}
+
+}  // namespace km3

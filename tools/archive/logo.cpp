@@ -1,0 +1,36 @@
+// The logo verb: the archive's start-up picture decoded as the program draws it,
+// written as a PNG or PBM file.
+
+#include "tools/archive/verbs.h"
+
+#include "platform/cp437.h"
+#include "tools/archive/verbsupport.h"
+#include "tools/km3tool.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace km3 {
+
+void ExtractLogo(const std::string& archivePath, const std::string& picturePath, std::ostream& out,
+                 std::ostream& err) {
+    std::string shown = QuotedPath(archivePath);
+    std::vector<uint8_t> archive = ReadWholeFile(archivePath);
+    ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), shown);
+    int memberNo = FindMember(directory, LogoMember);
+    if (memberNo == 0)
+        ToolFail(shown + ": no member " + std::string(LogoMember));
+    auto member = MemberData(Bytes(archive), directory.Entries[static_cast<size_t>(memberNo - 1)]);
+    if (member.size() >= 4 && (member[2] != 0x04 || member[3] != 0xCB))
+        Warn(err, shown + ": warning: the logo's signature is not 04h CBh; the program leaves the "
+                                "screen dark");
+    LogoPicture picture = DecodeLogo(member);
+    std::string lowerPath = picturePath;
+    std::transform(lowerPath.begin(), lowerPath.end(), lowerPath.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    WriteWholeFile(picturePath, Bytes(EndsWith(lowerPath, ".pbm") ? WritePbm(picture) : WritePng(picture)));
+    out << QuotedPath(picturePath) << ": " << LogoWidth << " x " << LogoHeight << " pixels from " << member.size()
+        << " bytes of " << LogoMember << "\n";
+}
+
+}   // namespace km3

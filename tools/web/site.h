@@ -1,0 +1,21 @@
+#pragma once
+// The site verb: the catalogue of an archive as a static web site, every page
+// reachable by links from index.html: the menus, the documents, a page for each
+// device category with its table, a page for each device with its overview,
+// specifications, literature, related solutions and families, and the searches,
+// whose index is a script so that they work from the file system too. The site is
+// written into a folder beside OUTDIR and renamed to it at the end, so a failure
+// leaves nothing half written. A fault fails with a ToolFailure, a wrong command
+// line with a UsageFailure. The parts of the site are described in sitepages.h.
+
+#include <string>
+#include <vector>
+
+namespace km3 {
+
+// Operations
+int RunSite(const std::string& archivePath, const std::string& outDir, bool pcLook);
+// The command line after "site": ARCHIVE OUTDIR [--pc-look].
+int RunSiteCommand(const std::vector<std::string>& args);
+
+}  // namespace km3

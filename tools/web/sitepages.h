@@ -1,0 +1,74 @@
+#pragma once
+// What the parts of the site share: the site as it is made (its files by name) and
+// the HTML pieces every page is built of (html.cpp), then the makers of each kind of
+// page: documents (documents.cpp), categories and devices (devices.cpp), the searches
+// and their index (searches.cpp), and the style sheets (style.cpp). Nothing here
+// writes a file; the pages are made in memory and written by the site's folder
+// writer. Only the site includes this.
+
+#include "tools/web/catalogmodel.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace km3::Web {
+
+// Records
+// The site's files, by name, as they are made.
+using Pages = std::map<std::string, std::string>;
+
+struct Site {
+    const Catalogue& C;
+    Pages Files;
+    bool PcLook = false;
+    bool HasLogo = false;   // the logo draws: logo.png is written
+};
+
+// Operations
+// HTML pieces (html.cpp).
+std::string Escape(std::string_view text);
+// A catalogue text (code page 437, control bytes left out) for HTML.
+std::string Shown(std::string_view text);
+std::string PageFile(std::string_view target);          // "about" -> "about.html"
+std::string DeviceFile(const CatalogDevice& device);   // its device page
+// A page line in the colours its codes set, span by span.
+std::string SpansHtml(std::string_view line);
+// A text with its footnote marks as links to the footnotes of the page.
+std::string MarkedHtml(std::string_view text);
+// The footnotes of the letters, in letter order; empty for no letters.
+std::string FootnotesHtml(const Catalogue& c, std::string_view letters);
+std::string MenuHtml(const ShownMenu& menu, std::string_view headingTag = "h2");
+// The menu of that id; the first menu when there is none.
+const ShownMenu& MenuOf(const Catalogue& c, std::string_view id);
+// The whole page round its body: head, header lines, top links and search form.
+void AddPage(Site& site, const std::string& file, const std::string& title, const std::string& body);
+
+// Documents (documents.cpp).
+// The lines of a page in screen pages, each an anchor of its own; heading
+// lines as headings of the screen page.
+std::string PagedLines(const DocumentLines& lines, int pageHeight, int headingLines, int firstRecord,
+                       const std::function<std::string(std::string_view)>& lineHtml);
+void AddDocument(Site& site, const ShownDocument& document);
+
+// Categories and devices (devices.cpp).
+void AddCategory(Site& site, int category);   // 1 to 8
+void AddDevice(Site& site, const CatalogDevice& device);
+
+// The searches (searches.cpp): the page of one mode ("exact", "partial" or "any"),
+// and the index that site.js searches, a script so that it loads from the file system.
+void AddSearch(Site& site, const std::string& file, const std::string& title, std::string_view mode);
+std::string SearchIndex(const Catalogue& c);
+
+// The style sheets (style.cpp): site.css in the default colour scheme's colours,
+// and the --pc-look sheet.
+std::string StyleSheet();
+std::string PcLookStyle();
+// A style sheet with each {{fg SLOT}} and {{bg SLOT}} replaced by that slot's colour
+// in the default scheme, as "#RRGGBB" (a background takes the colour's low three
+// bits). Fails on a placeholder that names no slot and on "{{" without "}}".
+std::string ColouredSheet(std::string_view sheet);
+
+}   // namespace km3::Web
