@@ -28,6 +28,7 @@
 #include "printing/printerchoice.h"
 #include "screen/colors.h"
 #include "screen/savestack.h"
+#include "screen/textout.h"
 #include "texts/texts.h"
 #include "tools/archive/verbs.h"
 #include "viewer/documents.h"

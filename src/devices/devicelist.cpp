@@ -11,7 +11,9 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "printing/printer.h"
+#include "screen/beep.h"
 #include "screen/colors.h"
+#include "screen/textout.h"
 #include "texts/texts.h"
 
 namespace km3 {

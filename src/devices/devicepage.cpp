@@ -9,8 +9,9 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "printing/printer.h"
-#include "screen/colors.h"
+#include "screen/beep.h"
 #include "screen/savestack.h"
+#include "screen/textout.h"
 #include "texts/texts.h"
 
 namespace km3 {

@@ -8,7 +8,6 @@
 #include "catalog/menutable.h"
 #include "catalog/records.h"
 #include "menus/menus.h"
-#include "screen/colors.h"
 #include "texts/texts.h"
 #include "viewer/documents.h"
 

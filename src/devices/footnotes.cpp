@@ -6,6 +6,7 @@
 #include "catalog/limits.h"
 #include "platform/machine.h"
 #include "screen/colors.h"
+#include "screen/textout.h"
 #include "texts/texts.h"
 
 namespace km3 {

@@ -10,6 +10,7 @@
 #include "devices/devicepage.h"
 #include "devices/family.h"
 #include "screen/colors.h"
+#include "screen/textout.h"
 #include "texts/texts.h"
 #include "viewer/documents.h"
 

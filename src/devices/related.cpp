@@ -15,7 +15,9 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "printing/printer.h"
+#include "screen/beep.h"
 #include "screen/colors.h"
+#include "screen/textout.h"
 #include "texts/texts.h"
 #include "viewer/documents.h"
 

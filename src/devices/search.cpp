@@ -10,8 +10,11 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "printing/printerchoice.h"
+#include "screen/beep.h"
 #include "screen/colors.h"
 #include "screen/crtstate.h"
+#include "screen/frames.h"
+#include "screen/textout.h"
 #include "texts/texts.h"
 
 namespace km3 {

@@ -7,7 +7,10 @@
 #include "menus/menus.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "screen/beep.h"
 #include "screen/colors.h"
+#include "screen/frames.h"
+#include "screen/textout.h"
 
 namespace km3 {
 

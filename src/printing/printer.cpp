@@ -6,9 +6,10 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "printing/printerchoice.h"
-#include "screen/colors.h"
+#include "screen/beep.h"
 #include "screen/crtstate.h"
 #include "screen/savestack.h"
+#include "screen/textout.h"
 
 namespace km3 {
 

@@ -1,46 +1,32 @@
 #pragma once
-// Colour schemes and the shared text output: coloured text with in-line colour
-// switches, centred text, the rows and the status box at the bottom, frames and
-// their animations, the main background and the error beep. Colours are always
-// asked for by slot of the current scheme. None of these operations fails; every
-// write stays on the screen.
+// The colour scheme in use: its number, the slots that menus and pop-ups take their
+// colours through, and the colours of the text that follows a colour switch.
+// Colours are always asked for by slot of the current scheme. Nothing here fails: a
+// scheme or slot out of range reads as the first.
 
 #include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "catalog/schemes.h"
 
 namespace km3 {
 
 // Shared state
+// The scheme is the whole program's, as the PC's screen has one look at a time: the
+// colour menu and the settings file set it, every screen draws by it.
 extern uint8_t SchemeNo;                 // 1 to 10
-extern std::array<uint8_t, 7> SlotMap;   // entries 1 to 6; entry 0 unused
+// The slots that entries 1 to 6 name (entry 0 unused): the pop-up palette or the
+// normal one, whichever box is being drawn.
+extern std::array<uint8_t, 7> SlotMap;
 
 // Operations
 uint8_t SchemeColor(int slot);           // the current scheme's value of a slot, 1 to 11
 void SetColors(int fgSlot, int bgSlot);
-void WriteColored(std::string_view text);
 // Acts on a colour control byte of coloured text (2, 4, 5, 8); false for any other.
 bool ApplyColorByte(uint8_t c);
-void WriteCentered(std::string_view text, int row);
-void WriteRow(std::string_view text, int row);
-void StatusLine(int msgNo, int& row);
-void StatusBox(int msg1, int msg2, int msg3);
-void ClearWorkArea();
-void DrawTitle(std::string_view text, int row);
-void SingleFrame(int x1, int x2, int y1, int y2);
-void DoubleFrame(int x1, int x2, int y1, int y2);
-void ZoomFrame(int x1, int x2, int y1, int y2);
-void ShrinkFrame(int x1, int x2, int y1, int y2);
-void ShowBackground();
+// Entries 1 to 5 of SlotMap name slots 7 to 11 in a pop-up, slots 1 to 5 elsewhere;
+// entry 6 is always slot 6.
 void PopupPalette();
 void NormalPalette();
-void Beep();
 
-// Writes text from (col, row) within that row only, in the current colours: what
-// would fall beyond column 80 is not written.
-void PutAt(int col, int row, std::string_view text);
-
-}
+}  // namespace km3

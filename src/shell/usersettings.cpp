@@ -6,6 +6,7 @@
 #include "printing/printerchoice.h"
 #include "screen/colors.h"
 #include "screen/crtstate.h"
+#include "screen/textout.h"
 #include "texts/texts.h"
 
 namespace km3 {

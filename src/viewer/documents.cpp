@@ -8,7 +8,8 @@
 #include "platform/keys.h"
 #include "printing/document.h"
 #include "printing/printerchoice.h"
-#include "screen/colors.h"
+#include "screen/beep.h"
+#include "screen/textout.h"
 #include "texts/texts.h"
 
 namespace km3 {

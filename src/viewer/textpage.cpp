@@ -5,7 +5,9 @@
 #include "catalog/ids.h"
 #include "catalog/memory.h"
 #include "catalog/pagetext.h"
+#include "screen/beep.h"
 #include "screen/colors.h"
+#include "screen/textout.h"
 #include "texts/texts.h"
 
 namespace km3 {

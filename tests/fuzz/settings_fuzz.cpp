@@ -15,6 +15,7 @@
 #include "printing/printerchoice.h"
 #include "screen/colors.h"
 #include "screen/crtstate.h"
+#include "screen/textout.h"
 #include "shell/usersettings.h"
 #include "testsupport.h"
 

@@ -7,8 +7,8 @@
 #include "devices/devicetable.h"
 #include "devices/footnotes.h"
 #include "devices/search.h"
-#include "screen/colors.h"
 #include "platform/machine.h"
+#include "screen/textout.h"
 #include "testsupport.h"
 
 namespace km3 {

@@ -4,6 +4,8 @@
 
 #include "platform/machine.h"
 #include "screen/colors.h"
+#include "screen/frames.h"
+#include "screen/textout.h"
 #include "testsupport.h"
 
 namespace km3 {

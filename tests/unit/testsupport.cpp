@@ -9,10 +9,10 @@
 
 #include "archive/hugefile.h"
 #include "menus/menus.h"
-#include "screen/colors.h"
 #include "platform/machine.h"
 #include "platform/pc/graphics.h"
 #include "printing/printerchoice.h"
+#include "screen/colors.h"
 #include "texts/texts.h"
 
 namespace km3::test {
