@@ -82,7 +82,7 @@ template <typename Entries>
 int OpenedEntry(const Entries& entries, std::string_view name) {
     std::string key = UpperName(name);
     for (size_t i = entries.size(); i > 0; --i)
-        if (KeptName(entries[i - 1].Name) == key)
+        if (std::string_view(entries[i - 1].Name).substr(0, MemberNameLength) == key)
             return static_cast<int>(i);
     return 0;
 }
