@@ -7,6 +7,8 @@
 
 #include "archive/hugefile.h"
 #include "catalog/ids.h"
+#include "catalog/marks.h"
+#include "catalog/search.h"
 #include "devices/devicelist.h"
 #include "devices/devicepage.h"
 #include "devices/devicetable.h"
@@ -124,7 +126,7 @@ Subjects FindSubjects() {
     std::string previous;
     for (uint16_t r = 3; r < TextCount(DataFile::DeviceTable); ++r) {
         std::string line = GetText(r, DataFile::DeviceTable);
-        std::string name = DeviceName(line);
+        std::string name(DeviceNameOf(line));
         if (name.empty() || name[0] == ' ')
             continue;
         run = name == previous ? run + 1 : 1;
@@ -134,7 +136,7 @@ Subjects FindSubjects() {
         }
         previous = name;
         s.LastDevice = name;
-        BlankMark(line, line.find('~'));
+        line = WithMarkBlanked(std::move(line));
         s.LastLine = line;
     }
     for (uint16_t r = 1; r <= TextCount(15); ++r) {

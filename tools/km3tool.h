@@ -30,20 +30,17 @@ struct UsageFailure {
 };
 
 // Limits of the stored formats
-constexpr size_t MaxTextLength = Limit::TextLength;   // the program cuts every text here
 constexpr size_t MaxWordLength = 255;        // a dictionary word has one length byte
 constexpr size_t MaxDataFileSize = 65535;    // the loader holds a size in 16 bits
 constexpr size_t MaxRecords = 65535;         // the record count is one 16-bit word
-constexpr int MaxWords = 16383;              // a word code holds the number in 14 bits
+constexpr int MaxWords = WordCoding::WordMask;   // a word code holds the number in 14 bits
 constexpr uint8_t Blank = 32;
-constexpr uint8_t GraveAccent = WordCoding::RunMark;   // a dictionary word holding it is a blank run
 
 extern const char* const ToolVersion;
 
 // The data files the program loads at start-up are its DataFileNames 1 to 26
 // (catalog/datafiles.h); number 25 is the dictionary. Names are upper-cased with the
 // program's own UpperName (catalog/directory.h).
-constexpr int LoadedDataFiles = DataFile::LastLoaded;
 constexpr std::string_view DictionaryMember = "PT3.BIG";
 constexpr std::string_view LogoMember = "KELMARN.BIG";
 

@@ -31,7 +31,10 @@ std::string WithMarkBlanked(std::string line) {
 int LastDeviceRecord(const FileRecords& table) { return table.Count - 1; }
 
 std::vector<CategoryRow> SelectCategoryRows(const FileRecords& table, int category) {
-    std::string mark = CategoryMark(category);
+    return SelectCategoryRows(table, CategoryMark(category));
+}
+
+std::vector<CategoryRow> SelectCategoryRows(const FileRecords& table, std::string_view mark) {
     std::vector<CategoryRow> rows;
     for (int r = FirstDeviceRecord; r <= LastDeviceRecord(table); ++r) {
         std::string text = table.Text(r);

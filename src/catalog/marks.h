@@ -38,6 +38,8 @@ std::string BlankedAt(std::string line, size_t pos);
 std::string WithMarkBlanked(std::string line);
 // The last record a category list looks at: the one before the trailer.
 int LastDeviceRecord(const FileRecords& table);
+// The rows of a category's list; the mark form is how the category menu asks for it.
+std::vector<CategoryRow> SelectCategoryRows(const FileRecords& table, std::string_view mark);
 std::vector<CategoryRow> SelectCategoryRows(const FileRecords& table, int category);
 
 // The letter of a value's footnote mark: the character after its first "~"; 0 when

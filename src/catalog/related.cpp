@@ -46,4 +46,13 @@ int FindSection(const FileRecords& related, std::string_view key) {
     return 0;
 }
 
+int FindPointedLine(const FileRecords& table, std::string_view word) {
+    if (word.empty())
+        return 0;
+    for (int r = FirstDeviceRecord; r <= table.Count; ++r)
+        if (table.Text(r).compare(0, word.size(), word) == 0)
+            return r;
+    return 0;
+}
+
 }  // namespace km3

@@ -4,6 +4,7 @@
 
 #include "catalog/ids.h"
 #include "catalog/limits.h"
+#include "catalog/marks.h"
 #include "devices/devicepage.h"
 #include "devices/devicetable.h"
 #include "devices/footnotes.h"
@@ -281,16 +282,9 @@ uint16_t MarkedRow(const ListView& view) { return static_cast<uint16_t>(view.Pag
 TableView SelectCategory(uint8_t file, std::string_view mark) {
     // Mended: the list holds every matching line, not only the first 98.
     TableView table;
-    uint16_t count = TextCount(file);
-    // The file's last record is a trailer, never a device line.
-    for (uint32_t r = FirstDeviceRecord; r + 1 <= count; ++r) {
-        std::string t = GetText(static_cast<uint16_t>(r), file);
-        size_t p = t.find(mark);
-        if (p == std::string::npos)
-            continue;
-        BlankMark(t, p);
+    for (CategoryRow& row : SelectCategoryRows(LoadedRecords(file), mark)) {
         ++table.RowCount;
-        SetDeviceRow(table, table.RowCount + 2u, std::move(t));
+        SetDeviceRow(table, table.RowCount + 2u, std::move(row.Row));
     }
     return table;
 }

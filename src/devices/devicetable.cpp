@@ -40,16 +40,4 @@ std::string GetField(const TableView& table, std::string_view text, int column) 
     return GetField(table.ColumnStart, text, column);
 }
 
-std::string DeviceName(std::string_view line) {
-    size_t p = line.find('~');
-    return std::string(line.substr(0, p));
-}
-
-void BlankMark(std::string& line, size_t pos) {
-    if (pos < line.size())
-        line[pos] = ' ';
-    if (pos + 1 < line.size())
-        line[pos + 1] = ' ';
-}
-
 }  // namespace km3

@@ -32,7 +32,5 @@ void SetDeviceRow(TableView& table, size_t index, std::string text);
 void BuildColumns(TableView& table, uint8_t file);
 int ColumnWidth(const TableView& table, int column);   // 0 for a column that does not exist
 std::string GetField(const TableView& table, std::string_view text, int column);
-std::string DeviceName(std::string_view line); // the text before the first "~"
-void BlankMark(std::string& line, size_t pos); // the "~" at pos and the character after it
 
 }

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,7 +26,6 @@ struct SpecTable {
 // ended it.
 
 // Product families
-uint16_t FindFamilyEntry(std::string_view name);
 // Menu 9, for a device or a family entry; true when the name's entry has a list after
 // its "~", which gives the device menu its family item.
 bool BuildFamilyMenu(std::string_view name);
@@ -43,8 +41,6 @@ Leave ShowSpecifications(const DevicePage& device);
 Leave ShowOverview(const DevicePage& device);
 
 // Technical literature
-// The text after the key in the first record holding it; none when no record holds it.
-std::optional<std::string> FindEntry(std::string_view key, uint8_t file);
 Leave ShowLiterature(const DevicePage& device);
 
 // Related solutions; the device's run is the one its related menu was built from.

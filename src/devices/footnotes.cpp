@@ -4,6 +4,7 @@
 
 #include "catalog/ids.h"
 #include "catalog/limits.h"
+#include "catalog/marks.h"
 #include "platform/machine.h"
 #include "screen/colors.h"
 #include "screen/textout.h"
@@ -52,6 +53,7 @@ void WriteColoredAt(int col, int row, std::string_view text) {
 
 void WriteFootnotes(std::vector<char>& markers, uint8_t footnoteFile, int row, int lastRow) {
     SortMarkers(markers);
+    FileRecords notes = LoadedRecords(footnoteFile);
     SetColors(SlotMap[SlotEntry::Plain], SlotMap[SlotEntry::Background]);
     PutAt(1, row, "Footnotes:");
     size_t k = 0;
@@ -60,8 +62,7 @@ void WriteFootnotes(std::vector<char>& markers, uint8_t footnoteFile, int row, i
         std::string line;
         while (line.size() <= FootnoteLineLength && k < markers.size()) {
             char letter = markers[k];
-            int recordNo = static_cast<uint8_t>(letter) - 96;
-            std::string text = recordNo >= 1 ? GetText(static_cast<uint16_t>(recordNo), footnoteFile) : std::string();
+            std::string text = FootnoteText(notes, letter);
             line += ColorCode::Marker;
             line += letter;
             line += ColorCode::Text;

@@ -4,9 +4,9 @@
 // inside a nested page the related solutions are a plain page.
 
 #include <algorithm>
-#include <cctype>
 
 #include "catalog/ids.h"
+#include "catalog/marks.h"
 #include "catalog/related.h"
 #include "devices/devicepage.h"
 #include "devices/devicetable.h"
@@ -47,10 +47,7 @@ void BuildRelatedMenu(MenuRec& menu, DevicePage& device) {
     for (int i = run.First; i < run.First + run.Items; ++i) {
         std::string record = GetText(static_cast<uint16_t>(i), DataFile::DeviceTable);
         ++related.Count;
-        size_t tilde = record.find('~');
-        int c = (tilde != std::string::npos && tilde + 1 < record.size() && std::isdigit(static_cast<unsigned char>(record[tilde + 1])))
-                    ? record[tilde + 1] - '0'
-                    : 0;
+        int c = std::max(CategoryDigit(record), 0);
         SetItem(menu, Message(Msg::CategoryName(c)), related.Count);
     }
 }
@@ -71,21 +68,13 @@ std::string PointedWord(int pointerRow) {
 // Enter on a related page: the page of the device pointed at, nested inside the
 // device's own.
 Leave ReadPointedDevice(DevicePage& device, int pointerRow) {
-    std::string word = PointedWord(pointerRow);
-    std::string line;
-    for (uint32_t r = FirstDeviceRecord; r <= TextCount(DataFile::DeviceTable) && !word.empty(); ++r) {
-        std::string record = GetText(static_cast<uint16_t>(r), DataFile::DeviceTable);
-        if (record.compare(0, word.size(), word) == 0) {
-            line = record;
-            break;
-        }
-    }
+    int record = FindPointedLine(LoadedRecords(DataFile::DeviceTable), PointedWord(pointerRow));
     // Mended: a pointed word that begins no device line opens nothing.
-    if (line.empty()) {
+    if (record == 0) {
         Beep();
         return Leave::Stay;
     }
-    BlankMark(line, line.find('~'));
+    std::string line = WithMarkBlanked(GetText(static_cast<uint16_t>(record), DataFile::DeviceTable));
     return OpenNestedPage(device, line);
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalog/ids.h"
 #include "catalog/limits.h"
+#include "catalog/marks.h"
 #include "catalog/search.h"
 #include "devices/devicelist.h"
 #include "devices/devicepage.h"
@@ -136,7 +137,7 @@ Leave DeviceSearch() {
         }
         if (uint16_t record = FindExact(*input.PartNumber); record != 0) {
             std::string t = GetText(record, DataFile::DeviceTable);
-            BlankMark(t, t.find('~'));
+            t = WithMarkBlanked(std::move(t));
             TableView table;
             BuildColumns(table, DataFile::DeviceTable);
             how = OpenDevicePage(table, t, 0);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/search.h"
 #include "devices/devicelist.h"
 #include "devices/devicepage.h"
 #include "devices/devicetable.h"
@@ -101,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckGroups(view);
         for (const auto& key : keys) {
             if (uint16_t record = FindExact(key); record != 0)
-                fuzz::Require(DeviceName(GetText(record, DataFile::DeviceTable)) == key, "FindExact found another name");
+                fuzz::Require(DeviceNameOf(GetText(record, DataFile::DeviceTable)) == key, "FindExact found another name");
             TableView partial = FindPartial(key);
             BuildColumns(partial, DataFile::DeviceTable);
             CheckRows(partial);

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "catalog/family.h"
 #include "catalog/ids.h"
+#include "catalog/literature.h"
 #include "devices/devicepage.h"
 #include "devices/devicetable.h"
 #include "devices/family.h"
@@ -60,14 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             families.push_back(familyList.Items[static_cast<size_t>(i)]);
         families.insert(families.end(), names.begin(), names.end());
         for (const auto& name : families) {
-            uint16_t entry = FindFamilyEntry(name);
-            fuzz::Require(entry <= TextCount(9), "a family entry past Devices.Pro");
-            fuzz::Require(entry == 0 || GetText(entry, 9).find(name) != std::string::npos,
+            int entry = FindFamilyEntry(LoadedRecords(9), name);
+            fuzz::Require(entry >= 0 && entry <= TextCount(9), "a family entry past Devices.Pro");
+            fuzz::Require(entry == 0 || GetText(static_cast<uint16_t>(entry), 9).find(name) != std::string::npos,
                           "a family entry that does not hold the name");
             BuildFamilyMenu(name);
             CheckMenu(Menu(MenuId::FamilyChoice));
-            FindEntry(name, 15);
-            FindEntry(name, 16);
+            FindEntry(LoadedRecords(15), name);
+            FindEntry(LoadedRecords(16), name);
             uint16_t section = FindSection(name);
             fuzz::Require(section == 0 || GetText(section, 14) == name, "a related section of another name");
         }

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DecodeLogo(n, std::span<const uint8_t>(member.data(), member.size()));
     const uint8_t* video = GraphicsMemory();
     if (size < 4) {
-        for (size_t byteNo = 0; byteNo < RawLogoSize; ++byteNo)
+        for (size_t byteNo = 0; byteNo < LogoFormat::PictureBytes; ++byteNo)
             fuzz::Require(video[VideoOffset(byteNo)] == 0, "a member without its head drew something");
         return 0;
     }

@@ -359,7 +359,7 @@ void ExpectSameFamilies(const Files& files, const Catalogue& catalogue) {
     }
     for (const std::string& name : NamesOf(files)) {
         SCOPED_TRACE("name " + name);
-        EXPECT_EQ(FindFamilyEntry(name), FindFamilyEntry(devices, name));
+        EXPECT_EQ(FindFamilyEntry(LoadedRecords(DataFile::Devices), name), FindFamilyEntry(devices, name));
         bool hasMenu = BuildFamilyMenu(name);
         FamilyMenuItems items = FamilyMenuOf(devices, messages, name);
         EXPECT_EQ(hasMenu, items.HasMenu);
@@ -380,13 +380,13 @@ void ExpectSameLiterature(const Files& files) {
     for (const std::string& name : NamesOf(files)) {
         SCOPED_TRACE("name " + name);
         std::optional<std::string> entry = FindEntry(xref, name);
-        EXPECT_EQ(FindEntry(name, DataFile::LiteratureXref), entry);
+        EXPECT_EQ(FindEntry(LoadedRecords(DataFile::LiteratureXref), name), entry);
         if (!entry)
             continue;
         std::vector<std::string> items = LiteratureItems(*entry);
         std::vector<std::string> titles = FindEntries(list, items);
         for (size_t k = 0; k < items.size(); ++k)
-            EXPECT_EQ(FindEntry(items[k], DataFile::LiteratureList).value_or(""), titles[k]) << items[k];
+            EXPECT_EQ(FindEntry(LoadedRecords(DataFile::LiteratureList), items[k]).value_or(""), titles[k]) << items[k];
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/ids.h"
+#include "catalog/literature.h"
 #include "devices/devicelist.h"
 #include "devices/devicepage.h"
 #include "devices/devicetable.h"
@@ -74,7 +75,7 @@ TEST(Literature, FindsEntriesAnywhereInARecord) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        std::optional<std::string> entry = FindEntry(c.key, 16);
+        std::optional<std::string> entry = FindEntry(LoadedRecords(16), c.key);
         EXPECT_EQ(entry.has_value(), c.found);
         EXPECT_EQ(entry.value_or(""), c.text);
     }

@@ -77,8 +77,8 @@ TEST(Generate, LoadsAtTheLimits) {
         EXPECT_LT(size, 65536);
     }
     EXPECT_EQ(TextCount(1), 67);
-    EXPECT_EQ(TextCount(DataFile::DeviceTable), LimitDeviceRecords);
-    EXPECT_EQ(GetText(LimitDeviceRecords, DataFile::DeviceTable), "~0");
+    EXPECT_EQ(TextCount(DataFile::DeviceTable), Limit::DeviceLines);
+    EXPECT_EQ(GetText(Limit::DeviceLines, DataFile::DeviceTable), "~0");
     EXPECT_EQ(TextCount(9), TextCount(11));   // one marker for each product-family record
 
     // The checker finds nothing wrong but the memory it needs.
@@ -98,7 +98,7 @@ TEST(Generate, LoadsAtTheLimits) {
                                           directory.Entries[static_cast<size_t>(dictionary - 1)]),
                                "PT3.BIG")
                   .size(),
-              static_cast<size_t>(LimitDictionaryWords));
+              static_cast<size_t>(MaxWords));
 }
 
 }  // namespace

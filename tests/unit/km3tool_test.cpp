@@ -38,7 +38,7 @@ std::string Blanks(size_t count) {
 
 // What the program shows of a text: its first 255 characters, trailing blanks removed.
 std::string AsShown(std::string text) {
-    text.resize(std::min(text.size(), MaxTextLength));
+    text.resize(std::min(text.size(), Limit::TextLength));
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return text;
@@ -379,7 +379,7 @@ TEST(Km3ToolSource, WarnsOfLinesTheProgramCuts) {
 
 TEST(Km3ToolSource, FormatsEveryByteSoThatItParsesBack) {
     for (int code = 0; code < 256; ++code) {
-        if (code == GraveAccent || code == Blank)
+        if (code == WordCoding::RunMark || code == Blank)
             continue;
         SCOPED_TRACE(code);
         std::string text = "a" + std::string(1, static_cast<char>(code)) + "b";
@@ -463,7 +463,7 @@ TEST(Km3ToolRoundTrip, RandomTextsComeBack) {
         for (size_t i = 0; i < length; ++i) {
             auto code = static_cast<uint8_t>(random() % 3 ? common[random() % common.size()]
                                                           : random() % 256);
-            text += static_cast<char>(code == GraveAccent ? ' ' : code);
+            text += static_cast<char>(code == WordCoding::RunMark ? ' ' : code);
         }
         texts.push_back(text);
         lines.push_back(FormatSourceLine(text));
@@ -493,7 +493,7 @@ TEST(Km3ToolRoundTrip, RandomTextsComeBack) {
 std::string WordLines(int wordCount) {
     std::string alphabet;
     for (int code = 33; code < 255; ++code)
-        if (code != '.' && code != ',' && code != '{' && code != GraveAccent && code != 127)
+        if (code != '.' && code != ',' && code != '{' && code != WordCoding::RunMark && code != 127)
             alphabet += static_cast<char>(code);
     std::string text;
     std::string line;
@@ -646,9 +646,9 @@ TEST(Km3ToolBuild, WritesTheArchiveOnlyWhenAllSucceeded) {
 
 LogoPicture PictureWith(const std::function<bool(int row, int col)>& lit) {
     LogoPicture picture(LogoPixelCount, 0);
-    for (int row = 0; row < LogoHeight; ++row)
-        for (int col = 0; col < LogoWidth; ++col)
-            picture[static_cast<size_t>(row * LogoWidth + col)] = lit(row, col) ? 1 : 0;
+    for (int row = 0; row < LogoFormat::Height; ++row)
+        for (int col = 0; col < LogoFormat::Width; ++col)
+            picture[static_cast<size_t>(row * LogoFormat::Width + col)] = lit(row, col) ? 1 : 0;
     return picture;
 }
 
@@ -662,8 +662,8 @@ Bytes LogoMemberOf(const Bytes& codes) {
 }
 
 size_t LitPixelsInRow(const LogoPicture& picture, int row) {
-    auto start = picture.begin() + row * LogoWidth;
-    return static_cast<size_t>(std::count(start, start + LogoWidth, 1));
+    auto start = picture.begin() + row * LogoFormat::Width;
+    return static_cast<size_t>(std::count(start, start + LogoFormat::Width, 1));
 }
 
 TEST(Km3ToolLogo, DecodesAsTheProgramDraws) {
@@ -676,12 +676,12 @@ TEST(Km3ToolLogo, DecodesAsTheProgramDraws) {
 
     // A long run of 640 lit pixels per row: the decoding stops after 48 bytes of row 195.
     Bytes rows;
-    for (int row = 0; row < LogoHeight; ++row)
+    for (int row = 0; row < LogoFormat::Height; ++row)
         rows.insert(rows.end(), {0x62, 0x80});
     LogoPicture allRows = DecodeLogo(LogoMemberOf(rows));
     EXPECT_EQ(LitPixelsInRow(allRows, 194), 640u);
     EXPECT_EQ(LitPixelsInRow(allRows, 195), 48u * 8);
-    for (int row = 196; row < LogoHeight; ++row)
+    for (int row = 196; row < LogoFormat::Height; ++row)
         EXPECT_EQ(LitPixelsInRow(allRows, row), 0u) << row;
 
     EXPECT_EQ(DecodeLogo(LogoMemberOf({0x85})), LogoPicture(LogoPixelCount, 0));

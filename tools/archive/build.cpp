@@ -163,8 +163,8 @@ std::vector<MemberFile> MakeCatalogMembers(const CatalogSources& sources, std::o
         members.push_back({logoName, CompressLogo(*sources.Logo)});
         size_t size = members.back().Data.size();
         WriteMemberLine(out, logoName, "logo", size,
-                        ", " + Percent(size, RawLogoSize) + " of the raw picture's " +
-                            std::to_string(RawLogoSize));
+                        ", " + Percent(size, LogoFormat::PictureBytes) + " of the raw picture's " +
+                            std::to_string(LogoFormat::PictureBytes));
     } else if (!claimed.count(logoName)) {
         Warn(err, "warning: no Kelmarn.pbm or Kelmarn.png: the archive gets no logo member, and the program stops at "
                   "start-up on a colour display");
@@ -180,7 +180,7 @@ std::vector<MemberFile> MakeCatalogMembers(const CatalogSources& sources, std::o
 
 std::string MissingDataFiles(const CatalogSources& sources) {
     std::string missing;
-    for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo) {
+    for (int fileNo = 1; fileNo <= DataFile::LastLoaded; ++fileNo) {
         std::string name = UpperName(DataFileNames[fileNo]);
         bool given = fileNo == DataFile::Dictionary ||
                      std::any_of(sources.Texts.begin(), sources.Texts.end(),

@@ -29,7 +29,7 @@ void ExtractLogo(const std::string& archivePath, const std::string& picturePath,
     std::transform(lowerPath.begin(), lowerPath.end(), lowerPath.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     WriteWholeFile(picturePath, Bytes(EndsWith(lowerPath, ".pbm") ? WritePbm(picture) : WritePng(picture)));
-    out << QuotedPath(picturePath) << ": " << LogoWidth << " x " << LogoHeight << " pixels from " << member.size()
+    out << QuotedPath(picturePath) << ": " << LogoFormat::Width << " x " << LogoFormat::Height << " pixels from " << member.size()
         << " bytes of " << LogoMember << "\n";
 }
 

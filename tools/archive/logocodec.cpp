@@ -16,7 +16,7 @@ namespace {
 constexpr size_t MaxShortRun = 31;
 constexpr size_t MaxLongRun = 8191;
 constexpr size_t LiteralPixels = 7;
-constexpr size_t RowBytes = LogoWidth / 8;
+constexpr size_t RowBytes = LogoFormat::Width / 8;
 
 // Where the byteNo-th byte of the picture (counted from 0, row by row) lies in
 // video memory: even rows from 0000h, odd rows from 2000h.
@@ -34,7 +34,7 @@ bool StopsRuns(size_t byteNo) {
 
 LogoPicture PictureOf(const std::vector<uint8_t>& video) {
     LogoPicture picture(LogoPixelCount, 0);
-    for (size_t byteNo = 0; byteNo < RawLogoSize; ++byteNo)
+    for (size_t byteNo = 0; byteNo < LogoFormat::PictureBytes; ++byteNo)
         for (int bit = 0; bit < 8; ++bit)
             picture[byteNo * 8 + static_cast<size_t>(bit)] = (video[VideoOffset(byteNo)] >> (7 - bit)) & 1;
     return picture;
@@ -188,7 +188,7 @@ LogoPicture ReadPbm(std::span<const uint8_t> bytes, std::string_view fileName) {
     in.Pos = 2;
     long width = ReadPbmNumber(in);
     long height = ReadPbmNumber(in);
-    if (width != LogoWidth || height != LogoHeight)
+    if (width != LogoFormat::Width || height != LogoFormat::Height)
         ToolFail(in.FileName + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
                  " pixels; the logo must be 640 x 200");
     LogoPicture picture(LogoPixelCount, 0);
@@ -197,7 +197,7 @@ LogoPicture ReadPbm(std::span<const uint8_t> bytes, std::string_view fileName) {
         if (in.Pos >= bytes.size() || !IsPbmSpace(bytes[in.Pos]))
             EndsEarly(in);
         ++in.Pos;
-        if (bytes.size() - in.Pos < RawLogoSize)
+        if (bytes.size() - in.Pos < LogoFormat::PictureBytes)
             EndsEarly(in);
         for (size_t i = 0; i < LogoPixelCount; ++i)
             picture[i] = (bytes[in.Pos + i / 8] >> (7 - i % 8)) & 1;
@@ -218,7 +218,7 @@ LogoPicture ReadPbm(std::span<const uint8_t> bytes, std::string_view fileName) {
 
 std::vector<uint8_t> WritePbm(const LogoPicture& picture) {
     const std::string_view head = "P4\n640 200\n";
-    std::vector<uint8_t> out(head.size() + RawLogoSize, 0);
+    std::vector<uint8_t> out(head.size() + LogoFormat::PictureBytes, 0);
     std::copy(head.begin(), head.end(), out.begin());
     size_t start = head.size();
     for (size_t i = 0; i < LogoPixelCount && i < picture.size(); ++i)
@@ -233,7 +233,7 @@ LogoPicture ReadPng(std::span<const uint8_t> bytes, std::string_view fileName) {
     image.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0)
         ToolFail(name + ": not a PNG picture: " + image.message);
-    if (image.width != LogoWidth || image.height != LogoHeight) {
+    if (image.width != LogoFormat::Width || image.height != LogoFormat::Height) {
         std::string size = std::to_string(image.width) + " x " + std::to_string(image.height);
         png_image_free(&image);
         ToolFail(name + ": the picture is " + size + " pixels; the logo must be 640 x 200");
@@ -250,7 +250,7 @@ LogoPicture ReadPng(std::span<const uint8_t> bytes, std::string_view fileName) {
 }
 
 std::vector<uint8_t> WritePng(const LogoPicture& picture) {
-    std::vector<uint8_t> rows(RawLogoSize, 0);
+    std::vector<uint8_t> rows(LogoFormat::PictureBytes, 0);
     for (size_t i = 0; i < LogoPixelCount && i < picture.size(); ++i)
         if (picture[i])
             rows[i / 8] |= static_cast<uint8_t>(0x80 >> (i % 8));

@@ -17,10 +17,7 @@
 namespace km3 {
 
 // Records
-constexpr int LogoWidth = LogoFormat::Width;
-constexpr int LogoHeight = LogoFormat::Height;
-constexpr size_t LogoPixelCount = size_t{LogoWidth} * LogoHeight;
-constexpr size_t RawLogoSize = LogoFormat::PictureBytes;   // 16,000 bytes of video memory
+constexpr size_t LogoPixelCount = size_t{LogoFormat::Width} * LogoFormat::Height;
 
 using LogoPicture = std::vector<uint8_t>;   // LogoPixelCount pixels, row by row, 1 lit
 

@@ -66,7 +66,7 @@ std::string ParseSourceLine(std::string_view line, std::string_view fileName, in
             }
             code = *mapped;
         }
-        if (code == GraveAccent)
+        if (code == WordCoding::RunMark)
             SourceFail(fileName, lineNo,
                        "the grave accent (`, byte 96) cannot be stored: the program reads a word "
                        "holding it as a run of blanks");
@@ -93,7 +93,7 @@ std::vector<std::string> ParseSourceText(std::string_view text, std::string_view
             --end;
         ++lineNo;
         records.push_back(ParseSourceLine(text.substr(start, end - start), fileName, lineNo));
-        if (records.back().size() > MaxTextLength)
+        if (records.back().size() > Limit::TextLength)
             warnings.push_back(SourcePlace(fileName, lineNo) + ": warning: the line holds " +
                                std::to_string(records.back().size()) +
                                " characters; the program shows only the first 255");

@@ -143,7 +143,7 @@ uint16_t WordAt(std::span<const uint8_t> data, size_t pos) {
 }   // namespace
 
 std::string BlankRunWord(int blanks) {
-    std::string word(1, static_cast<char>(GraveAccent));
+    std::string word(1, static_cast<char>(WordCoding::RunMark));
     word += static_cast<char>(blanks + 1);
     return word;
 }
@@ -155,7 +155,7 @@ CodedCatalog EncodeTexts(const std::vector<TextFile>& files) {
     std::vector<std::vector<LineShape>> shapes(files.size());
     for (size_t f = 0; f < files.size(); ++f) {
         for (size_t r = 0; r < files[f].Records.size(); ++r) {
-            if (files[f].Records[r].find(static_cast<char>(GraveAccent)) != std::string::npos)
+            if (files[f].Records[r].find(static_cast<char>(WordCoding::RunMark)) != std::string::npos)
                 SourceFail(files[f].SourceName, static_cast<int>(r) + 1,
                            "the grave accent (`, byte 96) cannot be stored");
             shapes[f].push_back(ShapeOf(files[f].Records[r]));

@@ -46,7 +46,7 @@ std::vector<GeneratedFile> MakeFiles(uint32_t seed, Filler& filler) {
     Catalogue cat;
     cat.Seed = seed;
     cat.Files.resize(DataFile::Count);
-    for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo)
+    for (int fileNo = 1; fileNo <= DataFile::LastLoaded; ++fileNo)
         if (fileNo != DataFile::Dictionary)
             cat.Files[static_cast<size_t>(fileNo)].FileName = std::string(DataFileNames[fileNo]) + ".txt";
     MakeDevices(cat);
@@ -93,7 +93,7 @@ std::vector<GeneratedFile> MakeFiles(uint32_t seed, Filler& filler) {
     records(DataFile::Zel56) = FullDocument(filler, {Title("Device    Macrocells  Pins  Speed  Tools")}, 1);
 
     std::vector<GeneratedFile> files;
-    for (int fileNo = 1; fileNo <= LoadedDataFiles; ++fileNo) {
+    for (int fileNo = 1; fileNo <= DataFile::LastLoaded; ++fileNo) {
         if (fileNo == DataFile::Dictionary)
             continue;
         files.push_back(cat.Files[static_cast<size_t>(fileNo)]);
@@ -130,10 +130,10 @@ GeneratedCatalogue MakeLimitCatalogue(uint32_t seed) {
     for (const auto& word : structureCoded.Words)
         structureBytes += 1 + word.size();
     structureBytes -= 1 + standIn.size();
-    if (structureWords >= static_cast<size_t>(LimitDictionaryWords))
+    if (structureWords >= static_cast<size_t>(MaxWords))
         ToolFail("generate: the structure alone needs " + std::to_string(structureWords) + " words");
 
-    Filler filler = PlannedFiller(seed, LimitDictionaryWords - structureWords, DictionaryTarget - structureBytes,
+    Filler filler = PlannedFiller(seed, MaxWords - structureWords, DictionaryTarget - structureBytes,
                                   TakenWords(structure, structureCoded));
     GeneratedCatalogue catalogue;
     catalogue.Files = MakeFiles(seed, filler);
@@ -142,9 +142,9 @@ GeneratedCatalogue MakeLimitCatalogue(uint32_t seed) {
                  " filler words found no place");
 
     CodedCatalog coded = EncodeTexts(AsTextFiles(catalogue.Files));
-    if (coded.Words.size() != static_cast<size_t>(LimitDictionaryWords))
+    if (coded.Words.size() != static_cast<size_t>(MaxWords))
         ToolFail("generate: the dictionary came out with " + std::to_string(coded.Words.size()) +
-                 " words instead of " + std::to_string(LimitDictionaryWords));
+                 " words instead of " + std::to_string(MaxWords));
     PackDictionary(coded.Words);   // fails when it passes 64 KB
     for (size_t i = 0; i < coded.Files.size(); ++i)
         PackDataFile(coded.Files[i], catalogue.Files[i].FileName);

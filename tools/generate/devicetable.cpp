@@ -188,7 +188,7 @@ std::vector<std::string> DeviceTable(Catalogue& cat, Filler& filler) {
     for (const auto& line : cat.Lines)
         values.push_back(DeviceValues(rng, cat, line));
     std::vector<std::string> records = {HeadingRow(true), HeadingRow(false)};
-    long budget = static_cast<long>(LimitFileSize - 2) / 2 - LimitDeviceRecords - CodesOf(records[0]) -
+    long budget = static_cast<long>(LimitFileSize - 2) / 2 - Limit::DeviceLines - CodesOf(records[0]) -
                   CodesOf(records[1]) - 1;
     // The description keeps two blanks before the next column, so that its padding
     // is one blank-run code however much filler it holds.

@@ -14,8 +14,8 @@ namespace {
 
 // The most records whose page stays within the page engine's 500 lines.
 int RecordsForPage(int headingLines) {
-    int records = LimitDocumentLines;
-    while (PageLines(records, headingLines) > LimitDocumentLines)
+    int records = Limit::PageLines;
+    while (PageLines(records, headingLines) > Limit::PageLines)
         --records;
     return records;
 }

@@ -83,7 +83,7 @@ Filler PlannedFiller(uint32_t seed, size_t count, size_t bytes, const std::unord
         used += planned[length] * (length + 1);
     if (left > 0 || used > bytes)
         ToolFail("generate: the structure leaves no room for a dictionary of " +
-                 std::to_string(LimitDictionaryWords) + " words within " + std::to_string(DictionaryTarget) +
+                 std::to_string(MaxWords) + " words within " + std::to_string(DictionaryTarget) +
                  " bytes");
     size_t extra = bytes - used;
     for (size_t length : {3, 2, 1, 4, 5}) {

@@ -28,10 +28,7 @@ struct GeneratedCatalogue {
 
 // What the catalogue is built to (the unit test and the benchmarks rely on it).
 constexpr uint32_t DefaultGenerateSeed = 1;
-constexpr int LimitDeviceRecords = 500;      // two heading rows, 497 device lines, "~0"
-constexpr int LimitDictionaryWords = 16383;
 constexpr size_t LimitFileSize = 65000;      // what each data file is filled to, in bytes
-constexpr int LimitDocumentLines = 500;      // page lines of every full document
 
 // Operations
 GeneratedCatalogue MakeLimitCatalogue(uint32_t seed);

@@ -80,7 +80,7 @@ void LiteratureList(Catalogue& cat, Filler& filler) {
     plan.push_back({"Note:  Please order by number.", Limit::PageWidth});
     plan.push_back({EndMarkerText, 0});
     // The document starts at record 2, under its one heading line.
-    if (PageLines(static_cast<int>(plan.size()) - 2, 1) > LimitDocumentLines)
+    if (PageLines(static_cast<int>(plan.size()) - 2, 1) > Limit::PageLines)
         ToolFail("generate: the literature list is longer than a page");
     cat.Files[DataFile::LiteratureList].Records = FillRecords(plan, filler, LimitFileSize);
 }

@@ -16,21 +16,21 @@ LogoPicture MakeLogo(uint32_t seed) {
     Rng rng = Stream(seed, 200);
     LogoPicture picture(LogoPixelCount, 0);
     for (int y = 0; y < 192; ++y)
-        for (int x = 0; x < LogoWidth; x += 64) {
+        for (int x = 0; x < LogoFormat::Width; x += 64) {
             uint64_t bits = NextRandom(rng);
             for (int k = 0; k < 64; ++k)
-                picture[static_cast<size_t>(y * LogoWidth + x + k)] = static_cast<uint8_t>((bits >> k) & 1);
+                picture[static_cast<size_t>(y * LogoFormat::Width + x + k)] = static_cast<uint8_t>((bits >> k) & 1);
         }
     for (int y = BoxTop; y < BoxBottom; ++y)
         for (int x = BoxLeft; x < BoxRight; ++x)
-            picture[static_cast<size_t>(y * LogoWidth + x)] = 0;
+            picture[static_cast<size_t>(y * LogoFormat::Width + x)] = 0;
     for (int g = 0; g < 3; ++g)
         for (int row = 0; row < 7; ++row)
             for (int col = 0; col < 5; ++col)
                 if (Glyphs[g][row][col] == 'X')
                     for (int y = 0; y < Scale; ++y)
                         for (int x = 0; x < Scale; ++x)
-                            picture[static_cast<size_t>((Top + row * Scale + y) * LogoWidth + Left + g * 6 * Scale +
+                            picture[static_cast<size_t>((Top + row * Scale + y) * LogoFormat::Width + Left + g * 6 * Scale +
                                                         col * Scale + x)] = 1;
     return picture;
 }

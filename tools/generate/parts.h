@@ -71,7 +71,7 @@ struct Catalogue {
 };
 
 // What the catalogue is built to
-constexpr int DeviceLineCount = LimitDeviceRecords - 3;   // between the headings and the trailer
+constexpr int DeviceLineCount = Limit::DeviceLines - 3;   // between the headings and the trailer
 constexpr size_t DictionaryTarget = 65400;
 inline constexpr char EndMarkerText[] = "\x13";
 inline constexpr std::string_view Rule70 =

@@ -264,13 +264,9 @@ const CatalogDevice* DeviceNamed(const Catalogue& c, std::string_view name) {
 const CatalogDevice* PointedDevice(const Catalogue& c, std::string_view pageLine) {
     std::string shown = ShownCells(pageLine);
     std::string word = shown.substr(0, shown.find(' '));
-    if (word.empty())
-        return nullptr;
     const FileRecords& table = c.Files[DataFile::DeviceTable];
-    for (int r = FirstDeviceRecord; r <= table.Count; ++r)
-        if (table.Text(r).compare(0, word.size(), word) == 0)
-            return DeviceNamed(c, DeviceNameOf(table.Text(r)));
-    return nullptr;
+    int record = FindPointedLine(table, word);
+    return record == 0 ? nullptr : DeviceNamed(c, DeviceNameOf(table.Text(record)));
 }
 
 std::vector<SpecRow> SpecificationsOf(const Catalogue& c, const CatalogDevice& device) {
