@@ -1,4 +1,4 @@
-#include "km3tool.h"
+#include "tools/km3tool.h"
 
 #include "platform/cp437.h"
 #include "platform/outfile.h"
