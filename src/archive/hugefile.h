@@ -23,7 +23,9 @@ struct BigFileEntry {
 };
 
 // Shared state
-extern std::string DataPath;  // archive prefix without ".DAT"; settled at start-up
+// The data disk is the whole run's: found once at start-up, it names the archive that
+// every member is read from and the settings file kept beside it.
+extern std::string DataPath;  // archive prefix without ".DAT"
 
 // Operations
 void StartHugeFile();                              // registers the closing step
