@@ -1,6 +1,7 @@
 #include "shell/actions.h"
 
 #include "catalog/ids.h"
+#include "catalog/marks.h"
 #include "catalog/menutable.h"
 #include "devices/devicelist.h"
 #include "devices/devicetable.h"
@@ -58,7 +59,7 @@ bool MainMenuAction(const MenuRec& menu, LoopMenus& menus) {
 // Menu 6, the device categories, over menu 1: the list of the chosen category, then
 // menu 1 again beneath the category menu.
 bool CategoryMenuAction(const MenuRec& menu, LoopMenus& menus) {
-    std::string mark = "~" + std::to_string(SelectedItem(menu));
+    std::string mark = CategoryMark(SelectedItem(menu));
     Leave how = CategoryList(DataFile::DeviceTable, mark);
     if (Unwinds(how))
         menus.CurMenu = MenuAfter(how, menus.CurMenu);
