@@ -4,8 +4,9 @@ namespace km3 {
 
 namespace {
 
-constexpr uint16_t EvenRowMove = 0x1FB0;    // from the end of an even row to the next, odd, row
-constexpr uint16_t OddRowMove = 0x2000;     // back from the end of an odd row
+// From the end of an even row to the next, odd, row; and back from the end of an odd row.
+constexpr uint16_t EvenRowMove = LogoFormat::OddRowsOffset - LogoFormat::RowBytes;
+constexpr uint16_t OddRowMove = LogoFormat::OddRowsOffset;
 constexpr uint32_t ZeroRunLength = 65536;   // a run count of 0: the pixel counter wraps
 
 // The decoder's whole state: a bit collector, the bytes left in the row and the
@@ -47,11 +48,15 @@ bool FeedPixel(LogoWriter& out, unsigned pixel) {
 
 }  // namespace
 
+bool HasLogoSignature(std::span<const uint8_t> member) {
+    return member.size() >= LogoFormat::HeadSize && WordAt(member, 2) == LogoFormat::Signature;
+}
+
 LogoDecoding DrawLogoCodes(std::span<const uint8_t> member, uint16_t codeCount, std::span<uint8_t> video) {
     LogoDecoding result;
     // Mended: a member too short for its head leaves the screen dark, as a wrong
     // signature does, instead of being read beyond its end.
-    if (member.size() < LogoFormat::HeadSize || WordAt(member, 2) != LogoFormat::Signature)
+    if (!HasLogoSignature(member))
         return result;
     LogoWriter out;
     out.Video = video;

@@ -18,6 +18,7 @@ constexpr uint16_t Signature = 0xCB04;     // the word at offset 2: bytes 04h, C
 constexpr int Width = 640;
 constexpr int Height = 200;
 constexpr size_t RowBytes = Width / 8;
+constexpr size_t OddRowsOffset = 0x2000;   // the interlaced buffer's odd rows start here
 constexpr size_t PictureBytes = RowBytes * Height;   // 16,000 bytes of video memory
 constexpr size_t RunStopOffset = 16000;    // a run that gets the output here ends decoding
 constexpr size_t VideoBytes = 0x4000;      // the mode's whole buffer; rows 200 on may land in it
@@ -40,6 +41,9 @@ struct LogoDecoding {
 };
 
 // Operations
+// True when member holds the whole head and its signature: anything else leaves the
+// PC's screen dark.
+bool HasLogoSignature(std::span<const uint8_t> member);
 // Draws member's codes into video (what would land beyond it is dropped); codeCount
 // is the head's n, 0 standing for 65,536.
 LogoDecoding DrawLogoCodes(std::span<const uint8_t> member, uint16_t codeCount, std::span<uint8_t> video);

@@ -450,6 +450,23 @@ TEST(CatalogLogo, TellsHowTheDecodingEnded) {
     }
 }
 
+TEST(CatalogLogo, KnowsItsSignature) {
+    struct Case { std::string name; Bytes member; bool hasSignature; };
+    const Case cases[] = {
+        {"the head alone", Bytes{0x00, 0x00, 0x04, 0xCB}, true},
+        {"a head and codes", Bytes{0x01, 0x00, 0x04, 0xCB, 0x81}, true},
+        {"the signature's bytes swapped", Bytes{0x01, 0x00, 0xCB, 0x04, 0x81}, false},
+        {"one byte of the signature wrong", Bytes{0x01, 0x00, 0x04, 0xCC, 0x81}, false},
+        {"the signature at the start instead", Bytes{0x04, 0xCB, 0x00, 0x00}, false},
+        {"a head cut after its signature's first byte", Bytes{0x01, 0x00, 0x04}, false},
+        {"an empty member", Bytes{}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HasLogoSignature(c.member), c.hasSignature);
+    }
+}
+
 // Past row 199 the output stays inside the buffer it is given, however small.
 TEST(CatalogLogo, NeverWritesPastItsBuffer) {
     Bytes literals(2 * 640 * 206 / 7, 0xFF);

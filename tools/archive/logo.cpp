@@ -21,7 +21,7 @@ void ExtractLogo(const std::string& archivePath, const std::string& picturePath,
     if (memberNo == 0)
         ToolFail(shown + ": no member " + std::string(LogoMember));
     auto member = MemberData(Bytes(archive), directory.Entries[static_cast<size_t>(memberNo - 1)]);
-    if (member.size() >= 4 && (member[2] != 0x04 || member[3] != 0xCB))
+    if (member.size() >= LogoFormat::HeadSize && !HasLogoSignature(member))
         Warn(err, shown + ": warning: the logo's signature is not 04h CBh; the program leaves the "
                                 "screen dark");
     LogoPicture picture = DecodeLogo(member);

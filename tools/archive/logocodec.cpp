@@ -16,13 +16,12 @@ namespace {
 constexpr size_t MaxShortRun = 31;
 constexpr size_t MaxLongRun = 8191;
 constexpr size_t LiteralPixels = 7;
-constexpr size_t RowBytes = LogoFormat::Width / 8;
 
 // Where the byteNo-th byte of the picture (counted from 0, row by row) lies in
 // video memory: even rows from 0000h, odd rows from 2000h.
 size_t VideoOffset(size_t byteNo) {
-    size_t row = byteNo / RowBytes;
-    return 0x2000 * (row % 2) + RowBytes * (row / 2) + byteNo % RowBytes;
+    size_t row = byteNo / LogoFormat::RowBytes;
+    return LogoFormat::OddRowsOffset * (row % 2) + LogoFormat::RowBytes * (row / 2) + byteNo % LogoFormat::RowBytes;
 }
 
 // A run that writes this byte ends the decoding: the offset moves on to 16,000
@@ -166,8 +165,7 @@ std::vector<uint8_t> CompressLogo(const LogoPicture& picture) {
 
     std::vector<uint8_t> member;
     AppendWord(member, static_cast<uint16_t>(codes.size()));
-    member.push_back(0x04);
-    member.push_back(0xCB);
+    AppendWord(member, LogoFormat::Signature);
     member.insert(member.end(), codes.begin(), codes.end());
     return member;
 }

@@ -63,7 +63,7 @@ void CheckLogo(Checker& c, std::span<const uint8_t> archive, std::string_view ar
         c.Lines.push_back(name + ": " + std::to_string(member->size()) + " bytes, too few for its head");
         return;
     }
-    if (((*member)[2] | ((*member)[3] << 8)) != LogoFormat::Signature) {
+    if (!HasLogoSignature(*member)) {
         c.Lines.push_back(name + ": its signature is not 04h CBh: the program leaves the screen dark");
         return;
     }

@@ -82,7 +82,7 @@ int RunSite(const std::string& archivePath, const std::string& outDir, bool pcLo
     Catalogue c = ReadCatalogue(archivePath);
     // A logo without its head or signature leaves the PC's screen dark: no picture.
     std::vector<uint8_t> logo;
-    if (c.Logo.size() >= LogoFormat::HeadSize && (c.Logo[2] | (c.Logo[3] << 8)) == LogoFormat::Signature)
+    if (HasLogoSignature(c.Logo))
         logo = WritePng(DecodeLogo(c.Logo));
     Site site{c, {}, pcLook, !logo.empty()};
     MakeSite(site);
