@@ -2,6 +2,7 @@
 
 #include "tools/generate/parts.h"
 
+#include "catalog/marks.h"
 #include "catalog/specs.h"
 #include "tools/km3tool.h"
 
@@ -77,15 +78,15 @@ void MakeDevices(Catalogue& cat) {
         int first = Types[device.Type].Category;
         std::vector<int> categories = {first};
         if (device.Lines == 13) {
-            // Eight categories, then five of them once more: a run as long as a menu.
+            // Every category, then five of them once more: a run as long as a menu.
             categories.clear();
-            for (int c = 1; c <= 8; ++c)
+            for (int c = 1; c <= CategoryCount; ++c)
                 categories.push_back(c);
             for (int c = 1; c <= 5; ++c)
                 categories.push_back(c);
         }
         while (static_cast<int>(categories.size()) < device.Lines) {
-            int c = Between(rng, 1, 8);
+            int c = Between(rng, 1, CategoryCount);
             if (std::find(categories.begin(), categories.end(), c) == categories.end())
                 categories.push_back(c);
         }

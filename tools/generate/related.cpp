@@ -2,6 +2,8 @@
 
 #include "tools/generate/parts.h"
 
+#include "catalog/marks.h"
+
 namespace km3::Generator {
 
 namespace {
@@ -25,7 +27,7 @@ void RelatedSections(Catalogue& cat, Filler& filler) {
             plan.push_back({RelatedLine(cat.Devices[static_cast<size_t>(d)]), RelatedWidth});
         plan.push_back({EndMarkerText, 0});
     };
-    for (int c = 1; c <= 8; ++c) {
+    for (int c = 1; c <= CategoryCount; ++c) {
         std::vector<int> members;
         for (const auto& line : cat.Lines)
             if (line.Category == c && !line.Continuation &&

@@ -3,6 +3,7 @@
 #include "tools/km3tool.h"
 #include "tools/web/catalogmodel.h"
 
+#include "catalog/marks.h"
 #include "catalog/search.h"
 #include "platform/cp437.h"
 
@@ -178,7 +179,7 @@ std::string CatalogueJson(const Catalogue& c) {
         columns.push_back({{"heading1", PlainUtf8(GetField(c.Layout.ColumnStart, c.Layout.Heading1, k))},
                            {"heading2", PlainUtf8(GetField(c.Layout.ColumnStart, c.Heading2, k))}});
     ordered_json categories = ordered_json::array();
-    for (int category = 1; category <= 8; ++category) {
+    for (int category = 1; category <= CategoryCount; ++category) {
         ordered_json names = ordered_json::array();
         for (int record : CategoryRecords(c, category))
             names.push_back(PlainUtf8(DeviceNameOf(c.Files[DataFile::DeviceTable].Text(record))));

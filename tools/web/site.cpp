@@ -4,6 +4,7 @@
 #include "tools/web/site.h"
 
 #include "catalog/logocodes.h"
+#include "catalog/marks.h"
 #include "platform/cp437.h"
 #include "tools/archive/logocodec.h"
 #include "tools/km3tool.h"
@@ -62,7 +63,7 @@ void MakeSite(Site& site) {
         }
         AddPage(site, "family-entry-" + std::to_string(e + 1) + ".html", Escape(menu.Title), MenuHtml(menu));
     }
-    for (int category = 1; category <= 8; ++category)
+    for (int category = 1; category <= CategoryCount; ++category)
         AddCategory(site, category);
     for (const CatalogDevice& device : c.Devices)
         AddDevice(site, device);
