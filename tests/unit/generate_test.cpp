@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 
 #include "archive/hugefile.h"
@@ -41,6 +42,70 @@ TEST(Generate, SameSeedSameSources) {
     EXPECT_EQ(files, 26u);   // 25 data files and the logo's picture
 }
 
+// FNV-1a, 64 bits: enough to tell any change in a source from none.
+uint64_t Fnv1a(const test::Bytes& bytes) {
+    uint64_t hash = 0xCBF29CE484222325ULL;
+    for (uint8_t byte : bytes)
+        hash = (hash ^ byte) * 0x100000001B3ULL;
+    return hash;
+}
+
+std::string Hex(uint64_t value) {
+    std::ostringstream out;
+    out << "0x" << std::hex << std::uppercase << value;
+    return out.str();
+}
+
+// What seed 1 makes, pinned: any change to what the generator writes, even one that
+// keeps every limit, shows here. A deliberate change writes the new sizes and digests.
+struct SourceCase {
+    std::string fileName;
+    size_t size;
+    uint64_t digest;
+};
+
+const SourceCase SeedOneSources[] = {
+    {"AboutKM.Pro.txt", 38033, 0xE5819571C8A57D14ULL},
+    {"BBS.Pro.txt", 38066, 0xBCAC6DA91905D259ULL},
+    {"Brel.Pro.txt", 36106, 0x5A3CE7725F8EE037ULL},
+    {"Copynote.Pro.txt", 37442, 0x63D7E0872E59A2A4ULL},
+    {"Devices.Pro.txt", 142720, 0xB4A7183101C1FB94ULL},
+    {"Iso.Pro.txt", 36128, 0xF3867CB64170FAE1ULL},
+    {"KMLitreq.Pro.txt", 35322, 0x0D67B56BE3A100C6ULL},
+    {"KMdat3.Pro.txt", 93867, 0xAE8CEB03D572F2BFULL},
+    {"KMlitLst.Pro.txt", 36333, 0x9E422392CFC30B50ULL},
+    {"KMlitXrf.Pro.txt", 78622, 0xFD66A4E99C345485ULL},
+    {"Kelmarn.pbm", 16011, 0x4B1BF3FB5B381062ULL},
+    {"Markers.Pro.txt", 55638, 0xAD076367506F9396ULL},
+    {"Messages.Pro.txt", 2184, 0x6B879EB112932F49ULL},
+    {"Mivo.Pro.txt", 36104, 0xDA4D4666B24C83D6ULL},
+    {"Nad.Pro.txt", 36105, 0x0D991C858340666DULL},
+    {"Naso.Pro.txt", 36113, 0x860100515496A827ULL},
+    {"NewProd.Pro.txt", 38084, 0x51A9D3B424EB935BULL},
+    {"Quindar.Pro.txt", 36123, 0xCBF66926F735CB5BULL},
+    {"Related.Pro.txt", 68507, 0x8B7B5BCA85694B7BULL},
+    {"Sardel.Pro.txt", 36126, 0x30DB74953DBBF62FULL},
+    {"Subscrip.Pro.txt", 38063, 0x4DB9582CE9F11136ULL},
+    {"Vantor.Pro.txt", 34189, 0xD2D36C611B389156ULL},
+    {"View1.Pro.txt", 102214, 0x3A3B1AFD416ACD3CULL},
+    {"View2.Pro.txt", 78691, 0xF00648A0F6D8D2E1ULL},
+    {"Zel55.Pro.txt", 34223, 0x470BE42DDF9D6225ULL},
+    {"Zel56.Pro.txt", 36100, 0x9E363266A4C2A3FCULL},
+};
+
+TEST(Generate, SeedOneMakesThePinnedSources) {
+    std::string dir = test::TempDir("generate-pinned");
+    GenerateCatalogue(dir, DefaultGenerateSeed);
+    auto files = std::distance(fs::directory_iterator(dir), fs::directory_iterator{});
+    EXPECT_EQ(static_cast<size_t>(files), std::size(SeedOneSources));
+    for (const auto& c : SeedOneSources) {
+        SCOPED_TRACE(c.fileName);
+        test::Bytes bytes = test::ReadFileBytes(dir + "/" + c.fileName);
+        EXPECT_EQ(bytes.size(), c.size);
+        EXPECT_EQ(Hex(Fnv1a(bytes)), Hex(c.digest));
+    }
+}
+
 // What each data file of the built archive takes, and where the program sees it.
 struct MemberCase {
     int fileNo;
@@ -76,10 +141,10 @@ TEST(Generate, LoadsAtTheLimits) {
         EXPECT_GE(static_cast<size_t>(size), c.smallest);
         EXPECT_LT(size, 65536);
     }
-    EXPECT_EQ(TextCount(1), 67);
+    EXPECT_EQ(TextCount(DataFile::Messages), Limit::MessagesUsed);
     EXPECT_EQ(TextCount(DataFile::DeviceTable), Limit::DeviceLines);
     EXPECT_EQ(GetText(Limit::DeviceLines, DataFile::DeviceTable), "~0");
-    EXPECT_EQ(TextCount(9), TextCount(11));   // one marker for each product-family record
+    EXPECT_EQ(TextCount(DataFile::Devices), TextCount(DataFile::Markers));   // one marker for each product-family record
 
     // The checker finds nothing wrong but the memory it needs.
     std::vector<uint8_t> bytes = test::ReadFileBytes(dir + "/KM3.DAT");
