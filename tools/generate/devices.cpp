@@ -35,7 +35,7 @@ constexpr int TypeCount = static_cast<int>(std::size(Types));
 // KM40A17 is where overviews move from View1 to View2; KM40A17L begins with it,
 // so its lines join KM40A17's run and its overview lies in View2.
 void MakeDevices(Catalogue& cat) {
-    Rng rng = Stream(cat.Seed, 1);
+    Rng rng = Stream(cat.Seed, RandomStream::Devices);
     const std::string split(OverviewSplitName);
     std::set<std::string> names = {split, split + "L"};
     constexpr int Runs13 = 3, Runs3 = 20, Runs2 = 40, Continuations = 10;

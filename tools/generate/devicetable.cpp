@@ -3,6 +3,7 @@
 
 #include "tools/generate/parts.h"
 
+#include "catalog/marks.h"
 #include "tools/km3tool.h"
 
 #include <algorithm>
@@ -31,8 +32,6 @@ constexpr int ColumnCount = static_cast<int>(std::size(Columns));
 constexpr int DescriptionColumn = 3;
 // Values of these columns may carry a footnote mark.
 constexpr int MarkedColumns[] = {6, 8, 10, 11, 13};
-
-// ---- Values of the device table ----
 
 std::string Pick(Rng& rng, std::initializer_list<std::string_view> choices) {
     return std::string(*(choices.begin() + Below(rng, static_cast<int>(choices.size()))));
@@ -136,14 +135,14 @@ LineValues DeviceValues(Rng& rng, const Catalogue& cat, const TableLine& line) {
     LineValues v;
     if (line.Continuation) {
         // A second temperature range with its own packages, prices and status.
-        v.Values[1] = "       ~" + std::to_string(line.Category);
+        v.Values[1] = "       " + CategoryMark(line.Category);
         v.Values[8] = Temperature(rng);
         v.Values[9] = Packages(rng);
         v.Values[10] = Status(rng);
         v.Values[11] = Price(rng);
         return v;
     }
-    v.Values[1] = device.Name + "~" + std::to_string(line.Category);
+    v.Values[1] = device.Name + CategoryMark(line.Category);
     v.Values[2] = std::string(type.Word);
     v.Values[3] = DescriptionStart(rng, type);
     v.Values[4] = KeyFeature(rng, type.Category);
@@ -183,7 +182,7 @@ std::string JoinCells(const LineValues& v, int from, int to) {
 }   // namespace
 
 std::vector<std::string> DeviceTable(Catalogue& cat, Filler& filler) {
-    Rng rng = Stream(cat.Seed, 7);
+    Rng rng = Stream(cat.Seed, RandomStream::DeviceTable);
     std::vector<LineValues> values;
     for (const auto& line : cat.Lines)
         values.push_back(DeviceValues(rng, cat, line));

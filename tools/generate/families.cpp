@@ -34,7 +34,7 @@ std::string FamilyEntry(const Catalogue& cat, int family, Rng& rng) {
 // record a device (the overview look-up), then ordering variants of the devices,
 // each pointing at its device's overview, until both files are full.
 void FamiliesAndMarkers(Catalogue& cat) {
-    Rng rng = Stream(cat.Seed, 9);
+    Rng rng = Stream(cat.Seed, RandomStream::Families);
     std::vector<std::string> devices;
     std::vector<std::string> markers;
     for (int f = 1; f <= Limit::MenuItems; ++f) {
@@ -73,7 +73,8 @@ void FamiliesAndMarkers(Catalogue& cat) {
 
 // The overviews of one View file, one after the other, each ended by the end marker.
 void Overviews(Catalogue& cat, Filler& filler, uint8_t fileNo) {
-    Rng rng = Stream(cat.Seed, fileNo);
+    Rng rng = Stream(cat.Seed, fileNo == DataFile::View1 ? RandomStream::View1Overviews
+                                                          : RandomStream::View2Overviews);
     std::vector<RecordPlan> plan;
     for (auto& device : cat.Devices) {
         if (device.OverviewFile != fileNo)

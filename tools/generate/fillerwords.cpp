@@ -57,7 +57,7 @@ std::unordered_set<std::string> TakenWords(const std::vector<GeneratedFile>& fil
 
 // count words whose stored entries (length byte and letters) take bytes in all.
 Filler PlannedFiller(uint32_t seed, size_t count, size_t bytes, const std::unordered_set<std::string>& taken) {
-    Rng rng = Stream(seed, 100);
+    Rng rng = Stream(seed, RandomStream::FillerWords);
     std::vector<char> alphabet = FillerAlphabet();
     constexpr size_t Longest = 6;
     std::array<std::vector<std::string>, Longest + 1> free;   // lengths 1 and 2, all of them
@@ -93,7 +93,7 @@ Filler PlannedFiller(uint32_t seed, size_t count, size_t bytes, const std::unord
         extra -= moved;
     }
     Filler filler;
-    filler.Random = Stream(seed, 101);
+    filler.Random = Stream(seed, RandomStream::FillerChoice);
     for (size_t length = 1; length <= Longest; ++length) {
         if (length <= 2) {
             Shuffle(free[length], rng);

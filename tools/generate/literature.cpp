@@ -28,7 +28,7 @@ std::string CrossReference(const Catalogue& cat, const DeviceRec& device) {
 }   // namespace
 
 void LiteratureKeys(Catalogue& cat) {
-    Rng rng = Stream(cat.Seed, 16);
+    Rng rng = Stream(cat.Seed, RandomStream::LiteratureKeys);
     static const std::string_view Prefixes[] = {"DS", "AN", "UG", "DB", "RR", "AB", "PB", "TB"};
     std::set<std::string> keys;
     while (static_cast<int>(keys.size()) < LiteratureEntries)
@@ -39,7 +39,7 @@ void LiteratureKeys(Catalogue& cat) {
 }
 
 void CrossReferences(Catalogue& cat) {
-    Rng rng = Stream(cat.Seed, 15);
+    Rng rng = Stream(cat.Seed, RandomStream::LiteratureXref);
     std::vector<size_t> listed;
     for (size_t d = 0; d < cat.Devices.size(); ++d)
         // One device in 25 has no literature; KM40A17 always has, or its look-up

@@ -13,7 +13,7 @@ LogoPicture MakeLogo(uint32_t seed) {
         {"XXXX.", "....X", "....X", ".XXX.", "....X", "....X", "XXXX."},
     };
     constexpr int Scale = 16, Top = 44, Left = 120, BoxTop = 28, BoxBottom = 172, BoxLeft = 96, BoxRight = 544;
-    Rng rng = Stream(seed, 200);
+    Rng rng = Stream(seed, RandomStream::Logo);
     LogoPicture picture(LogoPixelCount, 0);
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < LogoFormat::Width; x += 64) {

@@ -34,6 +34,22 @@ struct Filler {
     Rng Random;
 };
 
+// The random streams, one per purpose: what one part draws never moves another.
+// Each number stands once, in rising order; changing one changes the catalogue that
+// every seed gives. Some are the number of the data file their part fills.
+enum class RandomStream : uint32_t {
+    Devices = 1,          // the devices' names, types, runs and families
+    View1Overviews = 2,   // the overviews' lengths, by their View file
+    View2Overviews = 3,
+    DeviceTable = 7,      // the device lines' values
+    Families = 9,         // the documents each family entry names
+    LiteratureXref = 15,  // which literature each device lists
+    LiteratureKeys = 16,  // the literature entries' keys
+    FillerWords = 100,    // the filler word list
+    FillerChoice = 101,   // which filler word is placed again
+    Logo = 200,
+};
+
 struct RecordPlan {
     std::string Text;     // the record, or its start when FillWidth is given
     int FillWidth = 0;    // 0: Text is the whole record; else the width the filled record may have
@@ -93,7 +109,7 @@ uint64_t NextRandom(Rng& rng);
 int Below(Rng& rng, int n);              // 0 to n - 1
 int Between(Rng& rng, int low, int high);
 // One stream per purpose, so that what one part draws never moves another.
-Rng Stream(uint32_t seed, uint32_t purpose);
+Rng Stream(uint32_t seed, RandomStream purpose);
 
 template <typename T>
 void Shuffle(std::vector<T>& items, Rng& rng) {

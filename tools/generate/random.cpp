@@ -20,8 +20,9 @@ int Between(Rng& rng, int low, int high) {
     return low + Below(rng, high - low + 1);
 }
 
-Rng Stream(uint32_t seed, uint32_t purpose) {
-    Rng rng{(static_cast<uint64_t>(seed) << 32) ^ (0xD1B54A32D192ED03ULL * (purpose + 1))};
+Rng Stream(uint32_t seed, RandomStream purpose) {
+    uint64_t purposeNo = static_cast<uint32_t>(purpose);
+    Rng rng{(static_cast<uint64_t>(seed) << 32) ^ (0xD1B54A32D192ED03ULL * (purposeNo + 1))};
     NextRandom(rng);
     return rng;
 }
