@@ -58,6 +58,10 @@ void CheckMemberName(std::string_view name, std::string_view where);
 // Little-endian 16-bit words, as every format here stores them.
 void AppendWord(std::vector<uint8_t>& out, uint16_t value);
 
+// The columns of the verbs' reports and of generated records: the text with blanks
+// after it (Padded) or before it (PaddedLeft) up to width; a longer text stays whole.
+std::string Padded(std::string text, size_t width);
+std::string PaddedLeft(const std::string& text, size_t width);
 
 // The folder and those above it, made where missing; fails naming the path.
 void CreateDirectory(const std::string& dir);

@@ -80,20 +80,20 @@ CatalogSources ReadCatalogSources(const std::string& srcDir, std::ostream& err) 
         std::string fileName = path.filename().string();
         std::string file = path.string();
         std::string shown = QuotedPath(file);   // for messages
-        if (EndsWith(fileName, ".txt")) {
+        if (fileName.ends_with(".txt")) {
             auto bytes = ReadWholeFile(file);
             sources.Texts.push_back({UpperName(fileName.substr(0, fileName.size() - 4)), shown,
                                      std::string(bytes.begin(), bytes.end())});
-        } else if (EndsWith(fileName, ".bin")) {
+        } else if (fileName.ends_with(".bin")) {
             sources.Raws.push_back(
                 {UpperName(fileName.substr(0, fileName.size() - 4)), shown, ReadWholeFile(file)});
         } else if (fileName == "Kelmarn.pbm" || fileName == "Kelmarn.png") {
             if (sources.Logo)
                 ToolFail(shown + ": a second logo picture beside " + sources.LogoFileName + "; keep one of them");
             auto bytes = ReadWholeFile(file);
-            sources.Logo = EndsWith(fileName, ".pbm") ? ReadPbm(Bytes(bytes), shown) : ReadPng(Bytes(bytes), shown);
+            sources.Logo = fileName.ends_with(".pbm") ? ReadPbm(bytes, shown) : ReadPng(bytes, shown);
             sources.LogoFileName = shown;
-        } else if (EndsWith(fileName, ".pbm") || EndsWith(fileName, ".png")) {
+        } else if (fileName.ends_with(".pbm") || fileName.ends_with(".png")) {
             Warn(err, shown + ": warning: passed over: the logo's picture must be named Kelmarn.pbm or Kelmarn.png");
         }
     }
@@ -210,7 +210,7 @@ void BuildCatalog(const std::string& srcDir, const std::string& outPath, std::os
     std::vector<MemberFile> members = MakeCatalogMembers(sources, out, err);
     std::vector<uint8_t> archive = PackArchive(ArchiveHeaderText, members);
 
-    WriteWholeFile(outPath, Bytes(archive));
+    WriteWholeFile(outPath, archive);
     out << QuotedPath(outPath) << ": " << members.size() << " members, " << archive.size() << " bytes\n";
 }
 

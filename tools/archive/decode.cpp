@@ -4,7 +4,6 @@
 #include "tools/archive/verbs.h"
 
 #include "platform/cp437.h"
-#include "tools/archive/verbsupport.h"
 #include "tools/archive/wordcoder.h"
 #include "tools/km3tool.h"
 
@@ -39,7 +38,7 @@ std::vector<std::string> DecodeMemberRecords(std::span<const uint8_t> archive, s
 
 void DecodeMember(const std::string& archivePath, std::string_view memberName, std::ostream& out) {
     std::vector<uint8_t> archive = ReadWholeFile(archivePath);
-    for (const auto& text : DecodeMemberRecords(Bytes(archive), QuotedPath(archivePath), memberName))
+    for (const auto& text : DecodeMemberRecords(archive, QuotedPath(archivePath), memberName))
         out << FormatSourceLine(text) << "\n";
 }
 

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 void ExtractArchive(const std::string& archivePath, const std::string& dir, std::ostream& out,
                     std::ostream& err) {
     std::vector<uint8_t> archive = ReadWholeFile(archivePath);
-    ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), QuotedPath(archivePath));
+    ArchiveDirectory directory = ReadArchiveDirectory(archive, QuotedPath(archivePath));
     CreateDirectory(dir);
     std::map<std::string, size_t> written;
     for (size_t i = 0; i < directory.Entries.size(); ++i) {
@@ -32,7 +32,7 @@ void ExtractArchive(const std::string& archivePath, const std::string& dir, std:
         if (!added)
             Warn(err,
                  which + ": warning: replaces member " + std::to_string(at->second) + " of the same name");
-        WriteWholeFile((fs::path(dir) / entry.Name).string(), MemberData(Bytes(archive), entry),
+        WriteWholeFile((fs::path(dir) / entry.Name).string(), MemberData(archive, entry),
                        QuotedPath(dir) + "/" + QuotedBytes(entry.Name));
     }
     out << QuotedPath(dir) << ": " << written.size() << " files written\n";

@@ -3,14 +3,13 @@
 #include "tools/archive/verbs.h"
 
 #include "platform/cp437.h"
-#include "tools/archive/verbsupport.h"
 #include "tools/km3tool.h"
 
 namespace km3 {
 
 void ListArchive(const std::string& archivePath, std::ostream& out) {
     std::vector<uint8_t> archive = ReadWholeFile(archivePath);
-    ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), QuotedPath(archivePath));
+    ArchiveDirectory directory = ReadArchiveDirectory(archive, QuotedPath(archivePath));
     out << QuotedPath(archivePath) << ": " << directory.Entries.size() << " members; header " << directory.HeaderSize
         << " bytes, directory " << directory.DirectorySize << " bytes, " << archive.size()
         << " bytes in all\n";

@@ -16,11 +16,11 @@ void ExtractLogo(const std::string& archivePath, const std::string& picturePath,
                  std::ostream& err) {
     std::string shown = QuotedPath(archivePath);
     std::vector<uint8_t> archive = ReadWholeFile(archivePath);
-    ArchiveDirectory directory = ReadArchiveDirectory(Bytes(archive), shown);
+    ArchiveDirectory directory = ReadArchiveDirectory(archive, shown);
     int memberNo = FindMember(directory, LogoMember);
     if (memberNo == 0)
         ToolFail(shown + ": no member " + std::string(LogoMember));
-    auto member = MemberData(Bytes(archive), directory.Entries[static_cast<size_t>(memberNo - 1)]);
+    auto member = MemberData(archive, directory.Entries[static_cast<size_t>(memberNo - 1)]);
     if (member.size() >= LogoFormat::HeadSize && !HasLogoSignature(member))
         Warn(err, shown + ": warning: the logo's signature is not 04h CBh; the program leaves the "
                                 "screen dark");
@@ -28,7 +28,7 @@ void ExtractLogo(const std::string& archivePath, const std::string& picturePath,
     std::string lowerPath = picturePath;
     std::transform(lowerPath.begin(), lowerPath.end(), lowerPath.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    WriteWholeFile(picturePath, Bytes(EndsWith(lowerPath, ".pbm") ? WritePbm(picture) : WritePng(picture)));
+    WriteWholeFile(picturePath, lowerPath.ends_with(".pbm") ? WritePbm(picture) : WritePng(picture));
     out << QuotedPath(picturePath) << ": " << LogoFormat::Width << " x " << LogoFormat::Height << " pixels from " << member.size()
         << " bytes of " << LogoMember << "\n";
 }

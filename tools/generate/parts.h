@@ -117,9 +117,8 @@ void Shuffle(std::vector<T>& items, Rng& rng) {
         std::swap(items[i - 1], items[static_cast<size_t>(Below(rng, static_cast<int>(i)))]);
 }
 
-// The value with leading zeros to digits; the text with blanks after it to width.
+// The value with leading zeros to digits.
 std::string Number(int value, int digits = 0);
-std::string Padded(std::string text, size_t width);
 
 // Codes and filler (filler.cpp).
 // The word codes a record's text takes; where the encoder may save a code, the larger

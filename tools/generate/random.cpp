@@ -1,5 +1,4 @@
-// The generator's random numbers, and the numbers and padding its records are
-// written with.
+// The generator's random numbers, and the numbers its records are written with.
 
 #include "tools/generate/parts.h"
 
@@ -31,12 +30,6 @@ std::string Number(int value, int digits) {
     std::string text = std::to_string(value);
     if (static_cast<int>(text.size()) < digits)
         text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
-    return text;
-}
-
-std::string Padded(std::string text, size_t width) {
-    if (text.size() < width)
-        text.append(width - text.size(), ' ');
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "tools/generate/parts.h"
 
 #include "catalog/marks.h"
+#include "tools/km3tool.h"
 
 namespace km3::Generator {
 
