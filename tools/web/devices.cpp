@@ -96,7 +96,7 @@ void AddDevice(Site& site, const CatalogDevice& device) {
     bool found = false;
     DocumentLines overview = OverviewOf(c, device, found);
     body += "<section id=\"overview\">\n<h2>" + Shown(MessageText(c, parts[0].second)) + "</h2>\n";
-    body += found ? PagedLines(overview, Limit::TallPageHeight, 0, 0, SpansHtml) : NoEntry("Overview");
+    body += found ? PagedLines(overview, Limit::TallPageHeight, 0, 0) : NoEntry("Overview");
     body += "</section>\n";
 
     std::string letters;

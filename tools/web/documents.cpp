@@ -6,10 +6,7 @@
 
 namespace km3::Web {
 
-// The lines of a page in screen pages, each an anchor of its own; heading
-// lines as headings of the screen page.
-std::string PagedLines(const DocumentLines& lines, int pageHeight, int headingLines, int firstRecord,
-                       const std::function<std::string(std::string_view)>& lineHtml) {
+std::string PagedLines(const DocumentLines& lines, int pageHeight, int headingLines, int firstRecord) {
     std::string html;
     int pages = 0;
     for (size_t i = 0; i < lines.Texts.size(); ++i) {
@@ -24,9 +21,9 @@ std::string PagedLines(const DocumentLines& lines, int pageHeight, int headingLi
         bool heading = lines.Records[i] < firstRecord + headingLines &&
                        (starts || (i > 0 && lines.Records[i - 1] < firstRecord + headingLines));
         if (heading)
-            html += "</pre><h2 class=\"pc block\">" + lineHtml(lines.Texts[i]) + "</h2><pre class=\"pc\">";
+            html += "</pre><h2 class=\"pc block\">" + SpansHtml(lines.Texts[i]) + "</h2><pre class=\"pc\">";
         else
-            html += lineHtml(lines.Texts[i]) + "\n";
+            html += SpansHtml(lines.Texts[i]) + "\n";
     }
     if (pages > 0)
         html += "</pre>\n</section>\n";
@@ -35,7 +32,7 @@ std::string PagedLines(const DocumentLines& lines, int pageHeight, int headingLi
 
 void AddDocument(Site& site, const ShownDocument& document) {
     AddPage(site, PageFile(document.Slug), Shown(document.Title),
-            PagedLines(document.Lines, document.PageHeight, document.HeadingLines, document.FirstRecord, SpansHtml));
+            PagedLines(document.Lines, document.PageHeight, document.HeadingLines, document.FirstRecord));
 }
 
 }   // namespace km3::Web

@@ -87,10 +87,9 @@ std::string FootnotesHtml(const Catalogue& c, std::string_view letters) {
     return html + "</ul></div>\n";
 }
 
-std::string MenuHtml(const ShownMenu& menu, std::string_view headingTag) {
-    std::string html = "<section class=\"menu\" id=\"menu-" + menu.Id + "\" aria-labelledby=\"menu-" + menu.Id + "-title\">\n<" +
-                       std::string(headingTag) + " id=\"menu-" + menu.Id + "-title\">" + Escape(menu.Title) + "</" +
-                       std::string(headingTag) + ">\n";
+std::string MenuHtml(const ShownMenu& menu) {
+    std::string html = "<section class=\"menu\" id=\"menu-" + menu.Id + "\" aria-labelledby=\"menu-" + menu.Id +
+                       "-title\">\n<h2 id=\"menu-" + menu.Id + "-title\">" + Escape(menu.Title) + "</h2>\n";
     if (menu.Items.empty())
         return html + "</section>\n";
     html += "<ul>\n";

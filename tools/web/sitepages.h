@@ -8,7 +8,6 @@
 
 #include "tools/web/catalogmodel.h"
 
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -40,17 +39,16 @@ std::string SpansHtml(std::string_view line);
 std::string MarkedHtml(std::string_view text);
 // The footnotes of the letters, in letter order; empty for no letters.
 std::string FootnotesHtml(const Catalogue& c, std::string_view letters);
-std::string MenuHtml(const ShownMenu& menu, std::string_view headingTag = "h2");
+std::string MenuHtml(const ShownMenu& menu);
 // The menu of that id; the first menu when there is none.
 const ShownMenu& MenuOf(const Catalogue& c, std::string_view id);
 // The whole page round its body: head, header lines, top links and search form.
 void AddPage(Site& site, const std::string& file, const std::string& title, const std::string& body);
 
 // Documents (documents.cpp).
-// The lines of a page in screen pages, each an anchor of its own; heading
-// lines as headings of the screen page.
-std::string PagedLines(const DocumentLines& lines, int pageHeight, int headingLines, int firstRecord,
-                       const std::function<std::string(std::string_view)>& lineHtml);
+// The lines of a page in screen pages, each an anchor of its own, each line in its
+// colours; heading lines as headings of the screen page.
+std::string PagedLines(const DocumentLines& lines, int pageHeight, int headingLines, int firstRecord);
 void AddDocument(Site& site, const ShownDocument& document);
 
 // Categories and devices (devices.cpp).
