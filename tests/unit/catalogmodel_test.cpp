@@ -50,5 +50,22 @@ TEST(CatalogModel, FindsAndTakesOutFootnoteMarks) {
     EXPECT_EQ(PlainUtf8("\x05" "F1\x04 Main Menu \xFA"), "F1 Main Menu ·");
 }
 
+TEST(CatalogModel, GathersTheFootnoteLettersOfSeveralTexts) {
+    struct Case { std::string name; std::vector<std::string> texts; std::string letters; };
+    const Case cases[] = {
+        {"each letter once, as met", {"5V~c", "70ns~a~c", "DIP~b~a"}, "cab"},
+        {"a letter twice in one text", {"~d~d"}, "d"},
+        {"texts without marks", {"plain", "", "a~ lone mark~"}, ""},
+        {"no texts", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string letters;
+        for (const std::string& text : c.texts)
+            AddFootnoteLetters(letters, text);
+        EXPECT_EQ(letters, c.letters);
+    }
+}
+
 }  // namespace
 }  // namespace km3

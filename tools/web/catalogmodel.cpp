@@ -239,6 +239,12 @@ std::string FootnoteLetters(std::string_view text) {
     return letters;
 }
 
+void AddFootnoteLetters(std::string& letters, std::string_view text) {
+    for (char letter : FootnoteLetters(text))
+        if (letters.find(letter) == std::string::npos)
+            letters += letter;
+}
+
 std::string WithoutMarks(std::string_view text) {
     std::string plain;
     for (size_t p = 0; p < text.size(); ++p) {

@@ -117,6 +117,9 @@ std::vector<std::string> FieldsOf(const Catalogue& c, const CatalogDevice& devic
 bool IsFootnoteMark(std::string_view text, size_t p);
 // The footnote letters of a text, distinct, as met.
 std::string FootnoteLetters(std::string_view text);
+// The footnote letters of text that letters lacks, added as met: the letters of
+// several texts, each once.
+void AddFootnoteLetters(std::string& letters, std::string_view text);
 // A text with its footnote marks taken out.
 std::string WithoutMarks(std::string_view text);
 std::string FootnoteText(const Catalogue& c, char letter);

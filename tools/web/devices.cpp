@@ -32,7 +32,7 @@ std::string CategoryTable(const Site& site, const std::vector<int>& records, std
         html += "<tr>";
         for (int k = 1; k <= c.Columns; ++k) {
             std::string field = GetField(c.Layout.ColumnStart, line, k);
-            letters += FootnoteLetters(field);
+            AddFootnoteLetters(letters, field);
             const CatalogDevice* device = k == 1 && !continues ? DeviceNamed(c, name) : nullptr;
             std::string cell = device ? "<a href=\"" + DeviceFile(*device) + "\">" + MarkedHtml(field) + "</a>"
                                       : MarkedHtml(field);
@@ -43,14 +43,6 @@ std::string CategoryTable(const Site& site, const std::vector<int>& records, std
     if (open)
         html += "</tbody>\n";
     return html + "</table>\n</div>\n";
-}
-
-std::string Distinct(std::string_view letters) {
-    std::string distinct;
-    for (char letter : letters)
-        if (distinct.find(letter) == std::string::npos)
-            distinct += letter;
-    return distinct;
 }
 
 std::string NoEntry(std::string_view what) {
@@ -73,7 +65,7 @@ void AddCategory(Site& site, int category) {
     std::string table = CategoryTable(site, CategoryRecords(c, category), letters);
     std::string body = "<p class=\"filter\"><input type=\"search\" class=\"filter\" aria-label=\"" +
                        Shown(CategoryTitle(c, category)) + "\" placeholder=\"&#x2026;\"></p>\n" + table +
-                       FootnotesHtml(c, Distinct(letters));
+                       FootnotesHtml(c, letters);
     AddPage(site, "category-" + std::to_string(category) + ".html", Shown(CategoryTitle(c, category)), body);
 }
 
@@ -102,10 +94,10 @@ void AddDevice(Site& site, const CatalogDevice& device) {
     std::string letters;
     body += "<section id=\"specifications\">\n<h2>" + Shown(MessageText(c, parts[1].second)) + "</h2>\n<table class=\"specs\">\n";
     for (const SpecRow& row : SpecificationsOf(c, device)) {
-        letters += FootnoteLetters(row.Value);
+        AddFootnoteLetters(letters, row.Value);
         body += "<tr><th scope=\"row\">" + Shown(row.Caption) + "</th><td>" + MarkedHtml(row.Value) + "</td></tr>\n";
     }
-    body += "</table>\n" + FootnotesHtml(c, Distinct(letters)) + "</section>\n";
+    body += "</table>\n" + FootnotesHtml(c, letters) + "</section>\n";
 
     std::vector<LiteratureItem> items = LiteratureOf(c, device, found);
     body += "<section id=\"literature\">\n<h2>" + Shown(MessageText(c, parts[2].second)) + "</h2>\n";

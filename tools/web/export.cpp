@@ -51,9 +51,7 @@ std::string Joined(const std::vector<std::string>& texts) {
 std::string CellOf(const Catalogue& c, const CatalogDevice& device, int column, std::string& letters) {
     std::vector<std::string> lines;
     for (const std::string& field : FieldsOf(c, device, column)) {
-        for (char letter : FootnoteLetters(field))
-            if (letters.find(letter) == std::string::npos)
-                letters += letter;
+        AddFootnoteLetters(letters, field);
         lines.push_back(PlainUtf8(WithoutMarks(field)));
     }
     return Joined(lines);
