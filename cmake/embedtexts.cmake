@@ -10,8 +10,8 @@
 # NAME FILE [NAME FILE]...
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
-    set(KM3_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
     function(km3_embed_texts var header)
+        set(script ${CMAKE_CURRENT_FUNCTION_LIST_FILE})   # this file, run as the rule's step
         get_filename_component(stem ${header} NAME_WE)
         set(output ${CMAKE_CURRENT_BINARY_DIR}/generated/${stem}.cpp)
         set(files)
@@ -28,8 +28,8 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
         endforeach()
         add_custom_command(
             OUTPUT ${output}
-            COMMAND ${CMAKE_COMMAND} -P ${KM3_EMBED_SCRIPT} ${output} ${header} ${pairs}
-            DEPENDS ${files} ${KM3_EMBED_SCRIPT}
+            COMMAND ${CMAKE_COMMAND} -P ${script} ${output} ${header} ${pairs}
+            DEPENDS ${files} ${script}
             COMMENT "Embedding ${stem}: the files of ${header}"
             VERBATIM)
         set(${var} ${output} PARENT_SCOPE)
