@@ -13,9 +13,14 @@ namespace km3::Generator {
 
 namespace {
 
+// Each draw is a statement of its own: the operands of "+" may be evaluated in any
+// order, and compilers differ. The last part is drawn first, as GCC's builds always
+// drew it.
 std::string RandomName(Rng& rng) {
-    return "KM" + Number(Between(rng, 10, 69)) + static_cast<char>('A' + Below(rng, 26)) +
-           Number(Below(rng, 100), 2);
+    int serial = Below(rng, 100);
+    char letter = static_cast<char>('A' + Below(rng, 26));
+    int series = Between(rng, 10, 69);
+    return "KM" + Number(series) + letter + Number(serial, 2);
 }
 
 }   // namespace

@@ -37,21 +37,30 @@ std::string Pick(Rng& rng, std::initializer_list<std::string_view> choices) {
     return std::string(*(choices.begin() + Below(rng, static_cast<int>(choices.size()))));
 }
 
+// first, between and second: two draws, each a statement of its own, since the
+// operands of "+" may be evaluated in any order and compilers differ. The second is
+// drawn first, as GCC's builds always drew it, so that their catalogues stay as they were.
+std::string PickPair(Rng& rng, std::initializer_list<std::string_view> first, std::string_view between,
+                     std::initializer_list<std::string_view> second) {
+    std::string last = Pick(rng, second);
+    return Pick(rng, first) + std::string(between) + last;
+}
+
 std::string Density(Rng& rng) {
     return Pick(rng, {"16K", "32K", "64K", "128K", "256K", "512K", "1M"});
 }
 
 std::string KeyFeature(Rng& rng, int category) {
     switch (category) {
-    case 1: return Pick(rng, {"2K", "8K", "32K", "64K", "128K"}) + " x " + Pick(rng, {"8", "16"});
-    case 2: return Pick(rng, {"2K", "4K", "8K", "16K"}) + " ROM, " + Pick(rng, {"128", "256", "512"}) + " RAM";
-    case 3: return Pick(rng, {"8", "10", "12", "14", "16"}) + " bit, " + Pick(rng, {"1", "2", "4", "8"}) + " ch";
-    case 4: return Pick(rng, {"RS-232", "RS-422", "RS-485", "V.35"}) + " " + Pick(rng, {"2/2", "4/0", "0/4", "3/5"});
+    case 1: return PickPair(rng, {"2K", "8K", "32K", "64K", "128K"}, " x ", {"8", "16"});
+    case 2: return PickPair(rng, {"2K", "4K", "8K", "16K"}, " ROM, ", {"128", "256", "512"}) + " RAM";
+    case 3: return PickPair(rng, {"8", "10", "12", "14", "16"}, " bit, ", {"1", "2", "4", "8"}) + " ch";
+    case 4: return PickPair(rng, {"RS-232", "RS-422", "RS-485", "V.35"}, " ", {"2/2", "4/0", "0/4", "3/5"});
     case 5: return Pick(rng, {"1 MHz", "3 MHz", "10 MHz", "50 MHz"}) + " GBW";
     case 6: return Pick(rng, {"100 mA", "250 mA", "500 mA", "1 A", "3 A"}) + " out";
     case 7:
-        return Pick(rng, {"300 bd", "1200 bd", "2400 bd", "DTMF", "CCITT"}) + " " +
-               Pick(rng, {"V.21", "V.22", "V.23", "Q.23"});
+        return PickPair(rng, {"300 bd", "1200 bd", "2400 bd", "DTMF", "CCITT"}, " ",
+                        {"V.21", "V.22", "V.23", "Q.23"});
     default: return Pick(rng, {"16", "22", "32", "64"}) + " macrocells";
     }
 }
@@ -79,8 +88,8 @@ std::string Temperature(Rng& rng) {
 std::string Packages(Rng& rng) {
     std::string text;
     for (int k = Between(rng, 1, 3); k > 0; --k) {
-        std::string package = Pick(rng, {"8", "14", "16", "20", "24", "28", "32", "40", "44"}) + " " +
-                              Pick(rng, {"DIP", "SOIC", "PLCC", "CDIP"});
+        std::string package = PickPair(rng, {"8", "14", "16", "20", "24", "28", "32", "40", "44"}, " ",
+                                       {"DIP", "SOIC", "PLCC", "CDIP"});
         if (text.size() + 2 + package.size() <= 22)
             text += (text.empty() ? "" : ", ") + package;
     }
@@ -97,11 +106,12 @@ std::string Price(Rng& rng) {
 }
 
 std::string Standby(Rng& rng) {
-    return Pick(rng, {"1", "5", "10", "50", "100", "500"}) + " " + Pick(rng, {"\xE6" "A", "nA", "mA"});
+    return PickPair(rng, {"1", "5", "10", "50", "100", "500"}, " ", {"\xE6" "A", "nA", "mA"});
 }
 
 std::string OrderCode(Rng& rng) {
-    return Pick(rng, {"A", "B", "C", "T"}) + "-" + Number(10 * Between(rng, 1, 9));
+    int tens = Between(rng, 1, 9);   // drawn first, as PickPair's second
+    return Pick(rng, {"A", "B", "C", "T"}) + "-" + Number(10 * tens);
 }
 
 // The words of the description column before its filler.

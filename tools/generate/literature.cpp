@@ -31,9 +31,15 @@ void LiteratureKeys(Catalogue& cat) {
     Rng rng = Stream(cat.Seed, RandomStream::LiteratureKeys);
     static const std::string_view Prefixes[] = {"DS", "AN", "UG", "DB", "RR", "AB", "PB", "TB"};
     std::set<std::string> keys;
-    while (static_cast<int>(keys.size()) < LiteratureEntries)
-        keys.insert(std::string(Prefixes[Below(rng, 8)]) + " " + Number(Between(rng, 10, 99)) + " " +
-                    Number(Between(rng, 10, 99)) + " " + static_cast<char>('A' + Below(rng, 5)));
+    while (static_cast<int>(keys.size()) < LiteratureEntries) {
+        // Each draw a statement of its own, the last part first, as GCC's builds always
+        // drew them: the operands of "+" may be evaluated in any order, and compilers differ.
+        char edition = static_cast<char>('A' + Below(rng, 5));
+        int second = Between(rng, 10, 99);
+        int first = Between(rng, 10, 99);
+        std::string_view prefix = Prefixes[Below(rng, 8)];
+        keys.insert(std::string(prefix) + " " + Number(first) + " " + Number(second) + " " + edition);
+    }
     cat.LiteratureKeys.assign(keys.begin(), keys.end());
     Shuffle(cat.LiteratureKeys, rng);
 }
