@@ -9,14 +9,13 @@
 #include <new>
 #include <string>
 
-#include "catalog/memory.h"
 #include "platform/machine.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
     km3::ProgramEnd end;
     try {
-        km3::StartPlatform(argc, argv, km3::DefaultMemory);
+        km3::StartPlatform(argc, argv);
         km3::RunProgram();
     } catch (const km3::ProgramEnd& stop) {
         end = stop;

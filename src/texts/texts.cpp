@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive/hugefile.h"
+#include "catalog/limits.h"
 #include "catalog/memory.h"
 #include "catalog/wordcodes.h"
 #include "platform/machine.h"
@@ -12,13 +13,13 @@ namespace km3 {
 
 namespace {
 
-MemBlock RawFiles[DataFile::LastLoaded + 1];             // the files as read from the archive
+MemBlock RawFiles[DataFile::LastLoaded + 1];     // the files as read from the archive
 // RecordIndex[f][r]: word position of record r's count word; entry 0 is the count.
 std::vector<uint16_t> RecordIndex[DataFile::LastLoaded + 1];
-MemBlock IndexMemory[DataFile::LastLoaded + 1];          // what the index tables take from the budget
-std::vector<uint16_t> WordIndex;                // byte offset of word w's length byte
+MemBlock IndexMemory[DataFile::LastLoaded + 1];  // what the index tables take from the budget
+std::vector<uint16_t> WordIndex;                 // byte offset of word w's length byte
 MemBlock WordIndexMemory;
-std::vector<std::string> TextList;              // device lines; TextList[r - 1] is record r
+std::vector<std::string> TextList;               // device lines; TextList[r - 1] is record r
 std::vector<MemBlock> TextListMemory;
 MemBlock TextListTable;
 

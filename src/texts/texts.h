@@ -11,7 +11,6 @@
 
 #include "catalog/datafiles.h"
 #include "catalog/ids.h"
-#include "catalog/limits.h"
 #include "catalog/records.h"
 #include "platform/machine.h"
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/memory.h"
 #include "platform/start/commandline.h"
 #include "platform/start/consolechoice.h"
 
@@ -56,7 +55,7 @@ TEST(ConsoleChoice, ReadsTheWindowsOptions) {
 }
 
 TEST(ConsoleChoice, HelpNamesTheConsoles) {
-    std::string help = HelpText(DefaultMemory);
+    std::string help = HelpText();
     for (const char* word : {"--window", "--terminal", "--scale=", "--shots=", "Alt+Enter", "Ctrl+Insert"}) {
         SCOPED_TRACE(word);
         EXPECT_NE(help.find(word), std::string::npos);

@@ -82,13 +82,16 @@ TEST(CommandLine, ParsesOptions) {
     EXPECT_EQ(s.Printer, "FILE:p.prn");
     EXPECT_TRUE(s.Mono);
     EXPECT_EQ(s.Memory, 1000);
-    EXPECT_EQ(s.Date.Year, 1991);
-    EXPECT_EQ(s.Date.Day, 1);
+    ASSERT_TRUE(s.Date);
+    EXPECT_EQ(s.Date->Year, 1991);
+    EXPECT_EQ(s.Date->Month, 1);
+    EXPECT_EQ(s.Date->Day, 1);
     EXPECT_EQ(*s.LogoFile, "l.png");
     EXPECT_EQ(s.Words, (std::vector<std::string>{"X", "Y"}));
     EXPECT_EQ(parse({"--printer=LP:office"}).Printer, "LP:office");
     EXPECT_EQ(parse({"--printer=NONE"}).Printer, "NONE");
-    EXPECT_FALSE(parse({}).Memory);   // the program gives its own budget at the start
+    EXPECT_EQ(parse({}).Memory, DefaultMemory);
+    EXPECT_FALSE(parse({}).Date);   // the system's date
 
     for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
              {"--bogus"}, {"-x"}, {"--data="}, {"--memory=12k"}, {"--memory=-1"}, {"--date=1991-13-01"},
@@ -100,7 +103,7 @@ TEST(CommandLine, ParsesOptions) {
 }
 
 TEST(CommandLine, HelpNamesEveryOptionAndKey) {
-    std::string help = HelpText(DefaultMemory);
+    std::string help = HelpText();
     std::string printer = DefaultPrinter();
     for (const char* word : {"--data=", "--keys=", "--snap=", "--printer=", "--mono", "--memory=", "--date=", "--logo=",
                              "--help", "--version", "F1", "F2", "F3", "F4", "F5", "Ctrl-V", "ESC", "Enter", "PgUp",

@@ -1,7 +1,6 @@
 #include "platform/terminal/picture.h"
 
 #include "platform/machine.h"
-#include "platform/pc/graphics.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,6 @@
 #include "archive/hugefile.h"
 #include "menus/menus.h"
 #include "platform/machine.h"
-#include "platform/pc/graphics.h"
 #include "printing/printerchoice.h"
 #include "screen/colors.h"
 #include "texts/texts.h"

@@ -60,6 +60,8 @@ std::vector<Trouble> Troubles; // each reason once, in the order they came
 std::string Refusal;           // why the last byte of this printout was not taken
 int Unfinished = 0;            // jobs the spooler had not finished when the program ended
 
+// A reason for the report, counted once per printout; the spooler's runs note
+// what they say here too.
 void NoteTrouble(const std::string& reason, bool failed = true) {
     for (auto& trouble : Troubles)
         if (trouble.Reason == reason && trouble.Failed == failed) {
@@ -68,11 +70,6 @@ void NoteTrouble(const std::string& reason, bool failed = true) {
         }
     Troubles.push_back(Trouble{reason, failed, 1});
 }
-
-// What the spooler's runs say goes into the report.
-void NoteSpoolerTrouble(const std::string& reason, bool failed) { NoteTrouble(reason, failed); }
-
-std::string SystemReason(int error) { return std::strerror(error); }
 
 // ---- FILE: ----
 
@@ -91,8 +88,8 @@ std::string AppendToFile(uint8_t byte) {
             int error = errno;
             struct stat info {};
             if (error == ENXIO && ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode))
-                return SystemReason(error) + " (no program reads the FIFO)";
-            return SystemReason(error);
+                return std::string(std::strerror(error)) + " (no program reads the FIFO)";
+            return std::strerror(error);
         }
     }
     ssize_t put = ::write(FileFd, &byte, 1);
@@ -104,7 +101,7 @@ std::string AppendToFile(uint8_t byte) {
     if (error == EAGAIN || error == EWOULDBLOCK)
         return "the destination takes no more bytes now";
     CloseFileDestination();
-    return SystemReason(error);
+    return std::strerror(error);
 }
 
 void EndPrintout(bool signalsEnd) {
@@ -118,7 +115,7 @@ void EndPrintout(bool signalsEnd) {
     if (Kind == Destination::Spooler && !PendingJob.empty()) {
         std::string job;
         job.swap(PendingJob);
-        if (std::string why = HandToSpooler(job, Target, signalsEnd, NoteSpoolerTrouble); !why.empty())
+        if (std::string why = HandToSpooler(job, Target, signalsEnd, NoteTrouble); !why.empty())
             NoteTrouble(why);
     }
     PendingJob.clear();
@@ -159,7 +156,7 @@ void StopPrinter() {
     if (PendingSignal() != 0)
         PendingJob.clear();
     EndPrintout(false);
-    TakeEndedRuns(NoteSpoolerTrouble);
+    TakeEndedRuns(NoteTrouble);
     Unfinished += LeaveSpoolerRuns();
 }
 
@@ -193,7 +190,7 @@ uint8_t PrinterSendByte(uint8_t byte) {
         // The form feed hands the printout over; one the spooler refused stays, to be
         // tried again when the form feed is sent again.
         PendingJob += static_cast<char>(byte);
-        if (std::string why = HandToSpooler(PendingJob, Target, true, NoteSpoolerTrouble); !why.empty()) {
+        if (std::string why = HandToSpooler(PendingJob, Target, true, NoteTrouble); !why.empty()) {
             PendingJob.pop_back();
             return Answer(why);
         }

@@ -33,8 +33,6 @@ constexpr int SpoolerWaitMs = 2000;        // what a spooler gets to take a job 
 constexpr int SpoolerPollMs = 10;
 constexpr size_t SaidLimit = 2000;         // of a spooler's standard error, kept per job
 
-std::string SystemReason(int error) { return std::strerror(error); }
-
 struct SpoolerRun {
     volatile sig_atomic_t Pid = 0;         // 0: the slot is free
     volatile sig_atomic_t Ended = 0;
@@ -161,7 +159,7 @@ SpoolerRun* StartSpooler(const std::string& job, const std::string& queue, std::
                    ::write(jobFd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
                    ::lseek(jobFd, 0, SEEK_SET) == 0;
     if (!written) {
-        why = "cannot keep the job for lp: " + SystemReason(errno);
+        why = "cannot keep the job for lp: " + std::string(std::strerror(errno));
         if (jobFd >= 0)
             ::close(jobFd);
         if (errorFd >= 0)
@@ -204,7 +202,7 @@ SpoolerRun* StartSpooler(const std::string& job, const std::string& queue, std::
     ::close(jobFd);
     if (spawned != 0) {
         ::close(errorFd);
-        why = "cannot run lp: " + SystemReason(spawned);
+        why = "cannot run lp: " + std::string(std::strerror(spawned));
         return nullptr;
     }
     slot->ErrorFd = errorFd;

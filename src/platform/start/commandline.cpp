@@ -12,8 +12,6 @@ namespace km3 {
 
 namespace {
 
-PlatformSettings Current;   // the options of this run
-
 bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
 
 bool AllDigits(std::string_view text) {
@@ -155,7 +153,6 @@ PlatformSettings ParseCommandLine(const std::vector<std::string>& args) {
             settings.Memory = std::stoll(*v);
         } else if (auto v = value("date")) {
             settings.Date = ParseDate(*v);
-            settings.DateGiven = true;
         } else if (auto v = value("logo")) {
             settings.LogoFile = *v;
         } else if (ParseConsoleOption(arg, settings)) {
@@ -171,7 +168,7 @@ PlatformSettings ParseCommandLine(const std::vector<std::string>& args) {
     return settings;
 }
 
-std::string HelpText(int64_t defaultMemory) {
+std::string HelpText() {
     return "Usage: km3 [OPTION]... [WORD]...\n"
            "Show a semiconductor maker's product catalogue from its data disk (KM3.DAT) on an\n"
            "80 x 25 text screen. The archive is looked for under the command as typed, with\n"
@@ -190,7 +187,7 @@ std::string HelpText(int64_t defaultMemory) {
            "  --shots=DIR         window: every snapshot also as DIR/snap-N.png\n"
            "  --printer=DEST      FILE:path, LP, LP:queue or NONE (default here: " + DefaultPrinter() + ")\n"
            "  --mono              the display is monochrome\n"
-           "  --memory=BYTES      memory the program can allocate (default: " + std::to_string(defaultMemory) + ")\n"
+           "  --memory=BYTES      memory the program can allocate (default: " + std::to_string(DefaultMemory) + ")\n"
            "  --date=YYYY-MM-DD   the system date (default: today)\n"
            "  --logo=FILE         write the start-up picture to FILE as a PNG\n"
            "  --help              show this help and exit\n"
@@ -221,8 +218,5 @@ std::string HelpText(int64_t defaultMemory) {
            "Exit status: 0 after the Exit item, 1 after an error, 2 for a usage error,\n"
            "3 when a key script runs out, 128+N after signal N.\n";
 }
-
-const PlatformSettings& Settings() { return Current; }
-void UseSettings(const PlatformSettings& settings) { Current = settings; }
 
 }  // namespace km3

@@ -1,8 +1,7 @@
 #pragma once
 // The command line as the platform understands it: the options it takes, their
-// parser, the help text, and the options this run was started with. Parsing never
-// touches the machine: a malformed option is reported through UsageError and
-// nothing else is done.
+// parser and the help text. Parsing never touches the machine: a malformed option
+// is reported through UsageError and nothing else is done.
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/memory.h"
 #include "platform/pc/files.h"
 
 namespace km3 {
@@ -22,9 +22,8 @@ struct PlatformSettings {
     std::optional<std::string> SnapFile;
     std::string Printer;                // FILE:path, LP, LP:queue or NONE
     bool Mono = false;
-    std::optional<int64_t> Memory;      // --memory=BYTES; none: the program's own budget
-    bool DateGiven = false;
-    DosDate Date;
+    int64_t Memory = DefaultMemory;     // --memory=BYTES
+    std::optional<DosDate> Date;        // --date=YYYY-MM-DD; none: the system's date
     std::optional<std::string> LogoFile;
     bool Window = false;                // --window
     bool Terminal = false;              // --terminal
@@ -41,11 +40,6 @@ struct UsageError : std::runtime_error {
 // Throws UsageError naming the offending argument.
 PlatformSettings ParseCommandLine(const std::vector<std::string>& args);
 std::string DefaultPrinter();
-// defaultMemory: the budget the program has without --memory.
-std::string HelpText(int64_t defaultMemory);
-
-// The options of this run, once the start has taken them (empty before).
-const PlatformSettings& Settings();
-void UseSettings(const PlatformSettings& settings);
+std::string HelpText();
 
 }

@@ -35,6 +35,7 @@ namespace km3 {
 
 namespace {
 
+PlatformSettings Current;        // the options of this run
 TypedCommand Typed;
 bool StdoutClosed = false;       // the program was started without a standard output
 std::FILE* SnapOut = nullptr;
@@ -164,33 +165,33 @@ void WriteHeldMessages() {
 // then the console (see consolechoice.h).
 void SetUpMachine(const PlatformSettings& settings, std::optional<std::vector<ScriptItem>> script,
                   std::FILE* snapOut) {
-    UseSettings(settings);
-    const PlatformSettings& current = Settings();
+    Current = settings;
     Typed = TypedCommand{};
-    Typed.Line = current.ProgramName;
-    for (const auto& word : current.Words)
+    Typed.Line = settings.ProgramName;
+    for (const auto& word : settings.Words)
         Typed.Line += " " + word;
-    Typed.DataOption = current.DataPath.value_or("");
+    Typed.DataOption = settings.DataPath.value_or("");
     ForgetHeldMessages();
     ForgetOutputFailure();
     ClearKeyboard();
-    SetMemoryBudget(current.Memory.value_or(0));
-    FixDate(current.DateGiven ? std::optional<DosDate>(current.Date) : std::nullopt);
-    KeepPictureIn(current.LogoFile);
-    NameSnapshotDestination(current.SnapFile ? QuotedPath(*current.SnapFile) : std::string("standard output"));
-    StartVideo(current.Mono);
+    SetMemoryBudget(settings.Memory);
+    FixDate(settings.Date);
+    KeepPictureIn(settings.LogoFile);
+    NameSnapshotDestination(settings.SnapFile ? QuotedPath(*settings.SnapFile) : std::string("standard output"));
+    StartVideo(settings.Mono);
     PutTypedCommand();
     // Settings made in a test name no printer unless it asks for one.
-    StartPrinter(current.Printer.empty() ? "NONE" : current.Printer);
+    StartPrinter(settings.Printer.empty() ? "NONE" : settings.Printer);
     InstallSignalHandlers();
-    Pc().Screen = MakeChosenConsole(current, std::move(script), snapOut);
+    Pc().Screen = MakeChosenConsole(settings, std::move(script), snapOut);
 }
 
 }  // namespace
 
 const TypedCommand& CommandLine() { return Typed; }
+const PlatformSettings& Settings() { return Current; }
 
-void StartPlatform(int argc, char** argv, int64_t defaultMemory) {
+void StartPlatform(int argc, char** argv) {
     ReserveStandardDescriptors();
     std::vector<std::string> args(argv, argv + argc);
     PlatformSettings settings;
@@ -200,11 +201,9 @@ void StartPlatform(int argc, char** argv, int64_t defaultMemory) {
         std::fprintf(stderr, "km3: %s\n", error.what());
         EndProgram(0, 2);
     }
-    if (!settings.Memory)
-        settings.Memory = defaultMemory;
-    UseSettings(settings);
+    Current = settings;
     if (settings.Help)
-        EndAfterWriting("help", HelpText(defaultMemory));
+        EndAfterWriting("help", HelpText());
     if (settings.Version)
         EndAfterWriting("version", KM3_VERSION "\n");
     std::optional<std::vector<ScriptItem>> script;
@@ -248,7 +247,7 @@ int StopPlatform(const ProgramEnd& end) {
     }
     // The terminal comes back as it was, so the exit screen would vanish with the
     // program's own screen: its lines are written out once the terminal is back.
-    if (end.Status == 0 && !end.BySignal && !Settings().KeysFile && !Settings().Help && !Settings().Version)
+    if (end.Status == 0 && !end.BySignal && !Current.KeysFile && !Current.Help && !Current.Version)
         WriteFinalScreen();
     if (SnapOutOwned && SnapOut != nullptr) {
         if (std::fclose(SnapOut) != 0)

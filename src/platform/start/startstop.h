@@ -5,7 +5,6 @@
 // error ends it with status 2 before anything else is done. The stop gives the
 // terminal back, writes the last snapshots and then the held messages.
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -21,11 +20,12 @@ struct TypedCommand {
     std::string DataOption;   // PATH of --data: the catalogue to use in place of the typed command
 };
 const TypedCommand& CommandLine();
+// The options this run was started with (the defaults before the start).
+const PlatformSettings& Settings();
 
 // Parses the options, chooses the console, puts the typed command on the screen.
-// A usage error ends here with status 2. defaultMemory: the budget the program has
-// without --memory.
-void StartPlatform(int argc, char** argv, int64_t defaultMemory);
+// A usage error ends here with status 2.
+void StartPlatform(int argc, char** argv);
 // Gives the terminal back, writes the last snapshots, then the held messages.
 // Returns the process status: end's, or 1 when an output could not be written.
 int StopPlatform(const ProgramEnd& end);
