@@ -9,7 +9,6 @@
 #include "catalog/marks.h"
 #include "catalog/related.h"
 #include "devices/devicepage.h"
-#include "devices/devicetable.h"
 #include "devices/family.h"
 #include "menus/menus.h"
 #include "platform/keys.h"

@@ -15,8 +15,8 @@ namespace km3 {
 struct PrinterChoice {
     uint8_t OptionA = 0;      // settings byte 1: 1 after item B, the screen's characters as they are
     uint8_t OptionB = 0;      // settings byte 2: 1 after item C, through the DOS printer output
-    bool Chosen = false;      // PrinterChosen: asked for, or menu 4 left with Enter; F2 prints at once
-    bool Cancelled = false;   // PrintCancel: the pop-up was left with ESC; the next printout is skipped
+    bool Chosen = false;      // asked for, or menu 4 left with Enter: F2 prints at once
+    bool Cancelled = false;   // the pop-up was left with ESC: the next printout is skipped
 };
 
 // Operations
