@@ -282,10 +282,8 @@ uint16_t MarkedRow(const ListView& view) { return static_cast<uint16_t>(view.Pag
 TableView SelectCategory(uint8_t file, std::string_view mark) {
     // Mended: the list holds every matching line, not only the first 98.
     TableView table;
-    for (CategoryRow& row : SelectCategoryRows(LoadedRecords(file), mark)) {
-        ++table.RowCount;
-        SetDeviceRow(table, table.RowCount + 2u, std::move(row.Row));
-    }
+    for (CategoryRow& row : SelectCategoryRows(LoadedRecords(file), mark))
+        AddRow(table, std::move(row.Row));
     return table;
 }
 

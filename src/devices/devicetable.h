@@ -28,6 +28,8 @@ struct TableView {
 // Operations
 const std::string& DeviceRow(const TableView& table, size_t index);   // empty beyond the rows held
 void SetDeviceRow(TableView& table, size_t index, std::string text);
+// A row after those held; RowCount counts it.
+void AddRow(TableView& table, std::string text);
 // The columns and heading rows of a file's first two records.
 void BuildColumns(TableView& table, uint8_t file);
 int ColumnWidth(const TableView& table, int column);   // 0 for a column that does not exist
