@@ -16,13 +16,12 @@ namespace km3 {
 
 // Records
 // What one category list or one search shows of the device table: the columns and
-// heading rows, the rows found, and the footnote letters met while the list was drawn.
+// heading rows, and the rows found.
 struct TableView {
     ColumnStarts ColumnStart{};               // entries 1..15; 0 means no column
     std::vector<std::string> DeviceRows =     // entry 1, 2: the heading rows; 3..: the rows
         std::vector<std::string>(3);
     uint16_t RowCount = 0;
-    std::vector<char> FootnoteMarkers;        // distinct letters, as met
 };
 
 // Operations
