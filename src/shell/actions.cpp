@@ -69,14 +69,11 @@ bool CategoryMenuAction(const MenuRec& menu, LoopMenus& menus) {
 // Item 4 of the second menu: the literature request form on paper. The printing
 // puts back what it drew over the screen itself.
 bool PrintRequestForm(LoopMenus& menus) {
-    if (Leave how = AskForPrinter(); Unwinds(how)) {
-        menus.CurMenu = MenuAfter(how, menus.CurMenu);
-        return true;
-    }
-    if (TakePrintCancel())
+    Leave how = AskAndPrint([] { PrintDocument(DataFile::LiteratureRequest, 1, ""); });
+    if (!Unwinds(how))
         return false;
-    PrintDocument(DataFile::LiteratureRequest, 1, "");
-    return false;
+    menus.CurMenu = MenuAfter(how, menus.CurMenu);
+    return true;
 }
 
 bool SecondMenuAction(const MenuRec& menu, LoopMenus& menus) {
