@@ -352,12 +352,16 @@ BENCHMARK(DecodeLogoBench)->Name("DecodeLogo")->Unit(benchmark::kMicrosecond);
 
 // ---- What single keys set off ----
 
-// The action gets the table of the first category's list.
-void KeyBench(benchmark::State& state, const std::string& keys, const std::function<void(const TableView&)>& action) {
+void KeyBench(benchmark::State& state, const std::string& keys, const std::function<void()>& action) {
     LoadCatalogue();
-    const TableView table = ListCategory().Table;
     for (auto _ : state)
-        RunWithKeys(keys, [&] { action(table); });
+        RunWithKeys(keys, action);
+}
+
+// The table of the first category's list, made once.
+const TableView& TheList() {
+    static const TableView table = ListCategory().Table;
+    return table;
 }
 
 // A device page known by its name alone, for the pages that read nothing else.
@@ -368,47 +372,45 @@ DevicePage DeviceNamed(const std::string& name) {
 }
 
 void OpenDeviceOfList(benchmark::State& state) {
-    KeyBench(state, "<Esc>", [](const TableView& table) {
-        OpenDevicePage(table, TheSubjects().LastLine, DataFile::DeviceTable);
-    });
+    KeyBench(state, "<Esc>", [] { OpenDevicePage(TheList(), TheSubjects().LastLine, DataFile::DeviceTable); });
 }
 BENCHMARK(OpenDeviceOfList)->Name("Key/EnterInDeviceList")->Unit(benchmark::kMicrosecond);
 
 void DeviceSearchKey(benchmark::State& state) {
-    KeyBench(state, TheSubjects().LastDevice + "<Enter><Esc>", [](const TableView&) { DeviceSearch(); });
+    KeyBench(state, TheSubjects().LastDevice + "<Enter><Esc>", [] { DeviceSearch(); });
 }
 BENCHMARK(DeviceSearchKey)->Name("Key/DeviceSearchEnter")->Unit(benchmark::kMicrosecond);
 
 void PartialSearchKey(benchmark::State& state) {
-    KeyBench(state, "KM<Enter><Esc>", [](const TableView&) { PartialDeviceSearch(); });
+    KeyBench(state, "KM<Enter><Esc>", [] { PartialDeviceSearch(); });
 }
 BENCHMARK(PartialSearchKey)->Name("Key/PartialSearchEnter")->Unit(benchmark::kMicrosecond);
 
 void CategoryKey(benchmark::State& state) {
-    KeyBench(state, "<Esc>", [](const TableView&) { CategoryList(DataFile::DeviceTable, "~1"); });
+    KeyBench(state, "<Esc>", [] { CategoryList(DataFile::DeviceTable, "~1"); });
 }
 BENCHMARK(CategoryKey)->Name("Key/CategoryEnter")->Unit(benchmark::kMicrosecond);
 
 void OverviewKey(benchmark::State& state) {
-    KeyBench(state, "<Esc>", [](const TableView&) { ShowOverview(DeviceNamed(TheSubjects().LastDevice)); });
+    KeyBench(state, "<Esc>", [] { ShowOverview(DeviceNamed(TheSubjects().LastDevice)); });
 }
 BENCHMARK(OverviewKey)->Name("Key/Overview")->Unit(benchmark::kMicrosecond);
 
 void SpecificationsKey(benchmark::State& state) {
-    KeyBench(state, "<Esc>", [](const TableView& table) {
-        ShowSpecifications(DevicePageOf(table, TheSubjects().LastLine, DataFile::DeviceTable));
+    KeyBench(state, "<Esc>", [] {
+        ShowSpecifications(DevicePageOf(TheList(), TheSubjects().LastLine, DataFile::DeviceTable));
     });
 }
 BENCHMARK(SpecificationsKey)->Name("Key/Specifications")->Unit(benchmark::kMicrosecond);
 
 void LiteratureKey(benchmark::State& state) {
-    KeyBench(state, "<Esc>", [](const TableView&) { ShowLiterature(DeviceNamed(TheSubjects().MostLiterature)); });
+    KeyBench(state, "<Esc>", [] { ShowLiterature(DeviceNamed(TheSubjects().MostLiterature)); });
 }
 BENCHMARK(LiteratureKey)->Name("Key/Literature")->Unit(benchmark::kMicrosecond);
 
 void RelatedKey(benchmark::State& state) {
     // The menu of the longest run, its last item: the page of two sections.
-    KeyBench(state, "M<Esc>", [](const TableView&) {
+    KeyBench(state, "M<Esc>", [] {
         DevicePage device = DeviceNamed(TheSubjects().LongestRun);
         ShowRelatedSolutions(device);
     });
@@ -416,7 +418,7 @@ void RelatedKey(benchmark::State& state) {
 BENCHMARK(RelatedKey)->Name("Key/RelatedSolutions")->Unit(benchmark::kMicrosecond);
 
 void FamilyListKey(benchmark::State& state) {
-    KeyBench(state, "", [](const TableView&) {
+    KeyBench(state, "", [] {
         ClearMenu(Menu(MenuId::Families));
         BuildFamilyList();
         ShowMenu(Menu(MenuId::Families));

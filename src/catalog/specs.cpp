@@ -2,6 +2,7 @@
 
 #include "catalog/limits.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace km3 {
@@ -36,6 +37,10 @@ int FindOverviewEntry(const FileRecords& devices, std::string_view name) {
         if (devices.Text(r).starts_with(name))
             return r;
     return 0;
+}
+
+int OverviewStart(const FileRecords& markers, int entry) {
+    return std::max(DecimalValue(markers.Text(entry)), 0);
 }
 
 }  // namespace km3

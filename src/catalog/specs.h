@@ -41,5 +41,9 @@ uint8_t OverviewFile(std::string_view name);
 // begins with its name; 0 for none, and for an empty name. Its number is also the
 // record of Markers.Pro that tells where the overview begins.
 int FindOverviewEntry(const FileRecords& devices, std::string_view name);
+// Where the overview of that entry begins: the number that record entry of
+// Markers.Pro holds, as DecimalValue reads it, and 0 for a negative one; the overview
+// is the document from the overview file's record after it.
+int OverviewStart(const FileRecords& markers, int entry);
 
 }  // namespace km3

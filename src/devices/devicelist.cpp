@@ -1,6 +1,7 @@
 #include "devices/devicelist.h"
 
 #include <string>
+#include <vector>
 
 #include "catalog/ids.h"
 #include "catalog/limits.h"
@@ -71,7 +72,8 @@ void DrawListTitle(uint16_t msgNo) {
     PutAt(40 - static_cast<int>(t.size()) / 2, 5, t);
 }
 
-void DrawCell(CellPos& cell, TableView& table, int column, uint32_t index) {
+// markers: the footnote letters met so far on the screen page, distinct, as met.
+void DrawCell(CellPos& cell, std::vector<char>& markers, const TableView& table, int column, uint32_t index) {
     int w = ColumnWidth(table, column);
     int start = table.ColumnStart[static_cast<size_t>(column)];
     const std::string& row = DeviceRow(table, index);
@@ -84,7 +86,7 @@ void DrawCell(CellPos& cell, TableView& table, int column, uint32_t index) {
         int room = ListRight - cell.X + 1;
         std::string shown = s.substr(0, static_cast<size_t>(std::min(room, w)));
         PutAt(cell.X, cell.Y, shown);
-        DrawMarker(table.FootnoteMarkers, shown, cell.X, cell.Y);
+        DrawMarker(markers, shown, cell.X, cell.Y);
     }
     ++cell.Y;
 }
@@ -99,31 +101,31 @@ constexpr CellColors Normal{Slot::Emphasis, Slot::Background};
 
 // A column's two heading cells, then its cells of the screen page; the next column
 // starts at the top, to the right of it.
-void DrawColumn(CellPos& cell, const ListView& view, TableView& table, int column, CellColors head,
-                CellColors data) {
+void DrawColumn(CellPos& cell, std::vector<char>& markers, const ListView& view, const TableView& table,
+                int column, CellColors head, CellColors data) {
     SetColors(head.Fg, head.Bg);
-    DrawCell(cell, table, column, 1);
-    DrawCell(cell, table, column, 2);
+    DrawCell(cell, markers, table, column, 1);
+    DrawCell(cell, markers, table, column, 2);
     SetColors(data.Fg, data.Bg);
     uint32_t pageEnd = static_cast<uint32_t>(view.PageFirst) + Limit::ListPageRows;
     for (uint32_t r = view.PageFirst; r < pageEnd && r <= LastRowIndex(table); ++r)
-        DrawCell(cell, table, column, r);
+        DrawCell(cell, markers, table, column, r);
     cell.Y = 6;
     cell.X += ColumnWidth(table, column);
 }
 
 // The columns of the current group, in alternating colours, the first one's data
 // inverse.
-void DrawColumnGroup(CellPos& cell, const ListView& view, TableView& table) {
+void DrawColumnGroup(CellPos& cell, std::vector<char>& markers, const ListView& view, const TableView& table) {
     if (view.CurGroup < 1 || view.CurGroup >= static_cast<int>(view.GroupEnd.size()))
         return;
     bool first = true;
     for (int c = view.GroupEnd[static_cast<size_t>(view.CurGroup - 1)] + 1;
          c <= view.GroupEnd[static_cast<size_t>(view.CurGroup)]; ++c) {
         if (first)
-            DrawColumn(cell, view, table, c, Normal, Inverse);
+            DrawColumn(cell, markers, view, table, c, Normal, Inverse);
         else
-            DrawColumn(cell, view, table, c, Inverse, Normal);
+            DrawColumn(cell, markers, view, table, c, Inverse, Normal);
         first = !first;
     }
 }
@@ -282,10 +284,8 @@ uint16_t MarkedRow(const ListView& view) { return static_cast<uint16_t>(view.Pag
 TableView SelectCategory(uint8_t file, std::string_view mark) {
     // Mended: the list holds every matching line, not only the first 98.
     TableView table;
-    for (CategoryRow& row : SelectCategoryRows(LoadedRecords(file), mark)) {
-        ++table.RowCount;
-        SetDeviceRow(table, table.RowCount + 2u, std::move(row.Row));
-    }
+    for (CategoryRow& row : SelectCategoryRows(LoadedRecords(file), mark))
+        AddRow(table, std::move(row.Row));
     return table;
 }
 
@@ -295,18 +295,18 @@ void GroupColumns(ListView& view, const TableView& table) {
     view.GroupCount = static_cast<int>(view.GroupEnd.size()) - 1;
 }
 
-void DrawList(const ListView& view, TableView& table, uint8_t file) {
-    table.FootnoteMarkers.clear();
+void DrawList(const ListView& view, const TableView& table, uint8_t file) {
+    std::vector<char> markers;
     DrawListFrame(view);
     DrawListTitle(ListFile::TitleMsg(file));
     CellPos cell;
-    DrawColumn(cell, view, table, 1, Inverse, Normal);   // the device names, always shown
-    DrawColumnGroup(cell, view, table);
+    DrawColumn(cell, markers, view, table, 1, Inverse, Normal);   // the device names, always shown
+    DrawColumnGroup(cell, markers, view, table);
     MarkRow(view, table, '\x10');
-    ShowFootnotes(table.FootnoteMarkers, file, 19, 21);
+    ShowFootnotes(markers, file, 19, 21);
 }
 
-Leave DeviceList(TableView& table, uint8_t file) {
+Leave DeviceList(const TableView& table, uint8_t file) {
     ListView view;
     GroupColumns(view, table);
     SettleMarker(view, table);

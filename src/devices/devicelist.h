@@ -31,9 +31,10 @@ TableView SelectCategory(uint8_t file, std::string_view mark);
 void GroupColumns(ListView& view, const TableView& table);
 // The list of the table's rows until ESC (Back) or a global key. file: the file the
 // rows come from, which names the list and its footnotes.
-Leave DeviceList(TableView& table, uint8_t file);
-// Also collects the footnote letters of the cells drawn into the table.
-void DrawList(const ListView& view, TableView& table, uint8_t file);
+Leave DeviceList(const TableView& table, uint8_t file);
+// The list's frame, title, columns and marker, and below them the texts of the
+// footnote letters its cells show.
+void DrawList(const ListView& view, const TableView& table, uint8_t file);
 uint16_t MarkedRow(const ListView& view);   // the DeviceRows index under the marker
 
 }

@@ -51,7 +51,7 @@ Leave DevicePageKeys(DevicePage& page) {
 // A list or a related page is shown again exactly as it was; any other caller
 // draws its own screen.
 Leave RunDevicePage(DevicePage& page) {
-    bool backToCaller = page.ListFile != 0 || page.Outer != nullptr;
+    bool backToCaller = page.ListFile != 0 || page.Nested;
     SaveScreen();
     ShowBackground();
     MenuRec& menu = Menu(MenuId::DevicePage);
@@ -66,15 +66,23 @@ Leave RunDevicePage(DevicePage& page) {
     return how;
 }
 
+// The page of a device line under the heading rows and columns it is shown with.
+DevicePage PageOfLine(std::string_view heading1, std::string_view heading2, const ColumnStarts& columns,
+                      std::string_view line) {
+    DevicePage page;
+    page.Heading1 = std::string(heading1);
+    page.Heading2 = std::string(heading2);
+    page.ColumnStart = columns;
+    page.Line = std::string(line);
+    page.Name = GetField(page.ColumnStart, page.Line, 1);
+    return page;
+}
+
 }  // namespace
 
 DevicePage DevicePageOf(const TableView& table, std::string_view line, uint8_t listFile) {
-    DevicePage page;
-    page.Heading1 = DeviceRow(table, HeadingRow1);
-    page.Heading2 = DeviceRow(table, HeadingRow2);
-    page.ColumnStart = table.ColumnStart;
-    page.Line = std::string(line);
-    page.Name = GetField(page.ColumnStart, page.Line, 1);
+    DevicePage page =
+        PageOfLine(DeviceRow(table, HeadingRow1), DeviceRow(table, HeadingRow2), table.ColumnStart, line);
     page.ListFile = listFile;
     return page;
 }
@@ -84,14 +92,9 @@ Leave OpenDevicePage(const TableView& table, std::string_view line, uint8_t list
     return RunDevicePage(page);
 }
 
-Leave OpenNestedPage(DevicePage& outer, std::string_view line) {
-    DevicePage page;
-    page.Heading1 = outer.Heading1;
-    page.Heading2 = outer.Heading2;
-    page.ColumnStart = outer.ColumnStart;
-    page.Line = std::string(line);
-    page.Name = GetField(page.ColumnStart, page.Line, 1);
-    page.Outer = &outer;
+Leave OpenNestedPage(const DevicePage& outer, std::string_view line) {
+    DevicePage page = PageOfLine(outer.Heading1, outer.Heading2, outer.ColumnStart, line);
+    page.Nested = true;
     Leave how = RunDevicePage(page);
     // The nested page built menus 5 and 9 for its own device.
     if (!Unwinds(how))
@@ -103,12 +106,12 @@ Leave OpenNestedPage(DevicePage& outer, std::string_view line) {
 // device menu as it opens.
 // Faithful: an outer page taking its menus back keeps the highlight where the nested
 // page left it, and any item past its own count that the nested page added.
-void BuildDeviceMenus(DevicePage& page) {
-    page.HasFamilyMenu = BuildFamilyMenu(page.Name);
+void BuildDeviceMenus(const DevicePage& page) {
+    bool hasFamilyMenu = BuildFamilyMenu(page.Name);
     MenuRec& menu = Menu(MenuId::DevicePage);
     SetTitle(menu, page.Name);
-    SetItemCount(menu, page.HasFamilyMenu ? DeviceItem::Families : DeviceItem::Related);
-    if (page.HasFamilyMenu)
+    SetItemCount(menu, hasFamilyMenu ? DeviceItem::Families : DeviceItem::Related);
+    if (hasFamilyMenu)
         SetItem(menu, Message(Msg::FamilyTables), DeviceItem::Families);
     LayoutMenu(menu);
 }

@@ -31,9 +31,8 @@ struct DevicePage {
     std::string Line;                // category mark already blanked
     std::string Name;                // column 1 of the line, the device menu's title
     uint8_t ListFile = 0;            // the device list the page was opened from; 0 for none
-    bool HasFamilyMenu = false;      // the device menu has the family item, which opens menu 9
     RelatedRun Related;              // the run its related menu was last built from
-    const DevicePage* Outer = nullptr;   // the page whose related solutions opened this one; none at the top
+    bool Nested = false;             // opened from the related solutions of another page
 };
 
 // Operations
@@ -44,10 +43,11 @@ DevicePage DevicePageOf(const TableView& table, std::string_view line, uint8_t l
 Leave OpenDevicePage(const TableView& table, std::string_view line, uint8_t listFile);
 // The page of a device pointed at on a related-solutions page of the outer page,
 // nested inside it; the outer page's menus are built again when it ends with ESC.
-Leave OpenNestedPage(DevicePage& outer, std::string_view line);
-// Menus 5 and 9 for the page's device. The menu table holds one device menu and one
-// family menu, so an outer page builds them again after a nested page.
-void BuildDeviceMenus(DevicePage& page);
+Leave OpenNestedPage(const DevicePage& outer, std::string_view line);
+// Menus 5 and 9 for the page's device; menu 5 has the family item when the device's
+// family entry has a list. The menu table holds one device menu and one family menu,
+// so an outer page builds them again after a nested page.
+void BuildDeviceMenus(const DevicePage& page);
 // The chosen item of the device menu; the family item makes menu 9 the one shown.
 Leave RunDeviceChoice(DevicePage& page, uint8_t& shownMenu);
 void NoEntryNotice(std::string_view what);

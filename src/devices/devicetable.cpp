@@ -24,6 +24,11 @@ void SetDeviceRow(TableView& table, size_t index, std::string text) {
     table.DeviceRows[index] = std::move(text);
 }
 
+void AddRow(TableView& table, std::string text) {
+    ++table.RowCount;
+    SetDeviceRow(table, table.RowCount + 2u, std::move(text));
+}
+
 void BuildColumns(TableView& table, uint8_t file) {
     TableLayout layout = LayOutTable(GetText(HeadingRow1, file));
     table.ColumnStart = layout.ColumnStart;

@@ -16,18 +16,19 @@ namespace km3 {
 
 // Records
 // What one category list or one search shows of the device table: the columns and
-// heading rows, the rows found, and the footnote letters met while the list was drawn.
+// heading rows, and the rows found.
 struct TableView {
     ColumnStarts ColumnStart{};               // entries 1..15; 0 means no column
     std::vector<std::string> DeviceRows =     // entry 1, 2: the heading rows; 3..: the rows
         std::vector<std::string>(3);
     uint16_t RowCount = 0;
-    std::vector<char> FootnoteMarkers;        // distinct letters, as met
 };
 
 // Operations
 const std::string& DeviceRow(const TableView& table, size_t index);   // empty beyond the rows held
 void SetDeviceRow(TableView& table, size_t index, std::string text);
+// A row after those held; RowCount counts it.
+void AddRow(TableView& table, std::string text);
 // The columns and heading rows of a file's first two records.
 void BuildColumns(TableView& table, uint8_t file);
 int ColumnWidth(const TableView& table, int column);   // 0 for a column that does not exist

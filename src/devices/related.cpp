@@ -9,7 +9,6 @@
 #include "catalog/marks.h"
 #include "catalog/related.h"
 #include "devices/devicepage.h"
-#include "devices/devicetable.h"
 #include "devices/family.h"
 #include "menus/menus.h"
 #include "platform/keys.h"
@@ -29,8 +28,6 @@ constexpr int FirstPointerRow = 6;
 constexpr int LastPointerRow = 19;
 constexpr int PointerCol = 5;
 constexpr int NameCol = 6;
-
-bool Nested(const DevicePage& device) { return device.Outer != nullptr; }
 
 void DrawPointer(int row, char ch) {
     SetColors(Slot::Marker, Slot::Background);
@@ -67,7 +64,7 @@ std::string PointedWord(int pointerRow) {
 
 // Enter on a related page: the page of the device pointed at, nested inside the
 // device's own.
-Leave ReadPointedDevice(DevicePage& device, int pointerRow) {
+Leave ReadPointedDevice(const DevicePage& device, int pointerRow) {
     int record = FindPointedLine(LoadedRecords(DataFile::DeviceTable), PointedWord(pointerRow));
     // Mended: a pointed word that begins no device line opens nothing.
     if (record == 0) {
@@ -128,7 +125,7 @@ void MovePointer(TextPage& page, int& pointerRow, uint8_t scan) {
 }
 
 // A top-level related page, with its pointer, until ESC or a global key.
-Leave RelatedPageKeys(DevicePage& device, TextPage& page) {
+Leave RelatedPageKeys(const DevicePage& device, TextPage& page) {
     ShowPage(page);
     int pointerRow = PointerOnFirstRow();
     for (;;) {
@@ -152,7 +149,7 @@ Leave RelatedPageKeys(DevicePage& device, TextPage& page) {
     }
 }
 
-Leave ShowRelatedPage(DevicePage& device, int item) {
+Leave ShowRelatedPage(const DevicePage& device, int item) {
     std::string line = GetText(static_cast<uint16_t>(device.Related.First + item - 1), DataFile::DeviceTable);
     RelatedKeys keys = RelatedKeysOf(line);
     const std::string& key1 = keys.Category;
@@ -170,7 +167,7 @@ Leave ShowRelatedPage(DevicePage& device, int item) {
         AppendDocument(page, DataFile::Related, nextSlot, first1, 3);
     if (first2 != 0)
         AppendDocument(page, DataFile::Related, nextSlot, first2, 3);
-    Leave how = Nested(device) ? ViewPage(page) : RelatedPageKeys(device, page);
+    Leave how = device.Nested ? ViewPage(page) : RelatedPageKeys(device, page);
     ReleasePage(page);
     ShowBackground();
     return how;
@@ -191,7 +188,7 @@ bool RowShowsDevice(int row) {
 }
 
 Leave ShowRelatedSolutions(DevicePage& device) {
-    MenuRec& menu = Menu(Nested(device) ? MenuId::NestedRelated : MenuId::Related);
+    MenuRec& menu = Menu(device.Nested ? MenuId::NestedRelated : MenuId::Related);
     ClearMenuItems(menu);
     BuildRelatedMenu(menu, device);
     const uint8_t count = device.Related.Count;

@@ -95,10 +95,8 @@ uint16_t FindExact(std::string_view key) {
 
 TableView FindPartial(std::string_view key) {
     TableView table;
-    for (PartialHit& hit : FindPartialRows(LoadedRecords(DataFile::DeviceTable), key)) {
-        ++table.RowCount;
-        SetDeviceRow(table, table.RowCount + 2u, std::move(hit.Row));
-    }
+    for (PartialHit& hit : FindPartialRows(LoadedRecords(DataFile::DeviceTable), key))
+        AddRow(table, std::move(hit.Row));
     return table;
 }
 

@@ -122,7 +122,7 @@ Leave ShowOverview(const DevicePage& device) {
         NoEntryNotice("Overview");
         return Leave::Back;
     }
-    int start = std::max(GetNumber(static_cast<uint16_t>(found), DataFile::Markers), 0);
+    int start = OverviewStart(LoadedRecords(DataFile::Markers), found);
     uint8_t file = OverviewFile(name);
     // F2 prints the specifications after the overview, on the same paper.
     return OpenDocumentAt(file, "Product Overview for " + name, static_cast<uint16_t>(start + 1), 0,

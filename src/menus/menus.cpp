@@ -135,6 +135,4 @@ void LayoutMenu(MenuRec& menu) {
     menu.Y2 = static_cast<uint8_t>(menu.Y1 + n + 3);
 }
 
-int GetNumber(uint16_t recordNo, uint8_t fileNo) { return DecimalValue(GetText(recordNo, fileNo)); }
-
 }  // namespace km3

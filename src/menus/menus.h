@@ -92,7 +92,6 @@ bool MenuBuilt(const MenuRec& menu);
 void BuildMenu(MenuRec& menu);
 int WidestText(MenuRec& menu);
 void LayoutMenu(MenuRec& menu);
-int GetNumber(uint16_t recordNo, uint8_t fileNo);
 // The item a letter chooses (A = 1), or 0 for a key that is no item's letter.
 int ItemOfLetter(const MenuRec& menu, uint8_t key);
 

@@ -178,9 +178,10 @@ void ShowCheckingPrinter() {
     PutAt(30, 8, std::string(20, ' '));
 }
 
+namespace {
+
+// Every cell of the screen, row by row, read back through the cursor.
 void PrintScreen() {
-    if (TakePrintCancel())
-        return;
     ShowCheckingPrinter();
     PrintAborted = false;
     PrintFailed = false;
@@ -200,11 +201,8 @@ void PrintScreen() {
         PrintFormFeed();
 }
 
-Leave AskAndPrintScreen() {
-    if (Leave how = AskForPrinter(); Unwinds(how))
-        return how;
-    PrintScreen();
-    return Leave::Back;
-}
+}  // namespace
+
+Leave AskAndPrintScreen() { return AskAndPrint(PrintScreen); }
 
 }  // namespace km3

@@ -31,9 +31,8 @@ void PrintLine(std::string_view text);
 void PrintLineEnd();
 void PrintFormFeed();
 void ShowCheckingPrinter();
-void PrintScreen();
-// F2 where it prints the screen: the printer asked for first in a run, then the
-// printout. Back, or the Leave of F1 or F4 pressed in the printer pop-up.
+// F2 where it prints the screen, as AskAndPrint prints: Back, or the Leave of F1 or
+// F4 pressed in the printer pop-up.
 Leave AskAndPrintScreen();
 
 }

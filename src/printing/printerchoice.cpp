@@ -10,19 +10,8 @@ namespace {
 
 PrinterChoice Choice;
 
-}  // namespace
-
-const PrinterChoice& CurrentPrinterChoice() { return Choice; }
-
-void ResetPrinterChoice() { Choice = PrinterChoice{}; }
-
-void SetPrinterOptions(bool optionA, bool optionB) {
-    Choice.OptionA = optionA ? 1 : 0;
-    Choice.OptionB = optionB ? 1 : 0;
-}
-
-void MarkPrinterChosen() { Choice.Chosen = true; }
-
+// Menu 4 over the screen until a choice or ESC (Back, and the next printout is
+// skipped), or F1 or F4 (their Leave).
 Leave PrinterPopup() {
     Choice.Chosen = true;
     MenuRec& menu = Menu(MenuId::Printer);
@@ -40,12 +29,34 @@ Leave PrinterPopup() {
     return step.Meaning == MenuKey::Unwind ? step.Key.Global : Leave::Back;
 }
 
-Leave AskForPrinter() { return Choice.Chosen ? Leave::Back : PrinterPopup(); }
-
+// True once after the pop-up was left with ESC.
 bool TakePrintCancel() {
     bool cancelled = Choice.Cancelled;
     Choice.Cancelled = false;
     return cancelled;
+}
+
+}  // namespace
+
+const PrinterChoice& CurrentPrinterChoice() { return Choice; }
+
+void ResetPrinterChoice() { Choice = PrinterChoice{}; }
+
+void SetPrinterOptions(bool optionA, bool optionB) {
+    Choice.OptionA = optionA ? 1 : 0;
+    Choice.OptionB = optionB ? 1 : 0;
+}
+
+void MarkPrinterChosen() { Choice.Chosen = true; }
+
+Leave AskForPrinter() { return Choice.Chosen ? Leave::Back : PrinterPopup(); }
+
+Leave AskAndPrint(const std::function<void()>& print) {
+    if (Leave how = AskForPrinter(); Unwinds(how))
+        return how;
+    if (!TakePrintCancel())
+        print();
+    return Leave::Back;
 }
 
 }  // namespace km3

@@ -4,12 +4,10 @@
 #include "catalog/marks.h"
 #include "catalog/menutable.h"
 #include "devices/devicelist.h"
-#include "devices/devicetable.h"
 #include "devices/family.h"
 #include "devices/search.h"
 #include "menus/menus.h"
 #include "printing/document.h"
-#include "printing/printer.h"
 #include "printing/printerchoice.h"
 #include "screen/beep.h"
 #include "screen/colors.h"
@@ -34,76 +32,74 @@ Leave OpenFixedDocument(FixedDocument which) {
     return OpenDocumentAt(document.File, title, document.FirstRecord, document.HeadingLines);
 }
 
-// The full-screen menus 1 and 2 and the pop-ups reached from them. Each action
-// returns whether the main loop draws the current menu again; one that ends in a
-// global key makes the menu that key asked for current.
+// The full-screen menus 1 and 2 and the pop-ups reached from them. An action that
+// ran a loop hands on how that loop ended, and the main loop makes the menu current
+// that F1 or F4 asked for; otherwise the menu an action makes current stays.
 
-bool MainMenuAction(const MenuRec& menu, LoopMenus& menus) {
+// A loop ran over the main loop's menu, which is drawn again.
+ActionEnd Ran(Leave how) { return {how, true}; }
+// The action made another menu current, or changed the one on show.
+constexpr ActionEnd DrawMenuAgain{Leave::Back, true};
+// Nothing to draw again: the action put back what it drew over, or it beeped.
+constexpr ActionEnd NothingToDraw{Leave::Back, false};
+
+ActionEnd MainMenuAction(const MenuRec& menu, LoopMenus& menus) {
     switch (SelectedItem(menu)) {
-    case MainItem::About:
-        menus.CurMenu = MenuAfter(OpenFixedDocument(FixedDocument::About), menus.CurMenu);
-        break;
-    case MainItem::NewProducts:
-        menus.CurMenu = MenuAfter(OpenFixedDocument(FixedDocument::NewProducts), menus.CurMenu);
-        break;
-    case MainItem::Categories: menus.CurMenu = MenuId::Categories; break;
+    case MainItem::About: return Ran(OpenFixedDocument(FixedDocument::About));
+    case MainItem::NewProducts: return Ran(OpenFixedDocument(FixedDocument::NewProducts));
+    case MainItem::Categories:
+        menus.CurMenu = MenuId::Categories;
+        return DrawMenuAgain;
     // Mended: after a page or list left with F1 or F4 the menu those keys asked for
-    // stays current; only the other ways out end in the main menu.
-    case MainItem::DeviceSearch: menus.CurMenu = MenuAfter(DeviceSearch(), MenuId::Main); break;
-    case MainItem::PartialSearch: menus.CurMenu = MenuAfter(PartialDeviceSearch(), MenuId::Main); break;
-    default: Beep(); return false;
+    // becomes current; the other ways out end in the main menu, where the searches
+    // are chosen.
+    case MainItem::DeviceSearch: return Ran(DeviceSearch());
+    case MainItem::PartialSearch: return Ran(PartialDeviceSearch());
+    default: Beep(); return NothingToDraw;
     }
-    return true;
 }
 
 // Menu 6, the device categories, over menu 1: the list of the chosen category, then
 // menu 1 again beneath the category menu.
-bool CategoryMenuAction(const MenuRec& menu, LoopMenus& menus) {
+ActionEnd CategoryMenuAction(const MenuRec& menu) {
     std::string mark = CategoryMark(SelectedItem(menu));
     Leave how = CategoryList(DataFile::DeviceTable, mark);
-    if (Unwinds(how))
-        menus.CurMenu = MenuAfter(how, menus.CurMenu);
-    else
+    if (!Unwinds(how))
         ShowMenu(Menu(MenuId::Main));
-    return true;
+    return Ran(how);
 }
 
 // Item 4 of the second menu: the literature request form on paper. The printing
 // puts back what it drew over the screen itself.
-bool PrintRequestForm(LoopMenus& menus) {
-    if (Leave how = AskForPrinter(); Unwinds(how)) {
-        menus.CurMenu = MenuAfter(how, menus.CurMenu);
-        return true;
-    }
-    if (TakePrintCancel())
-        return false;
-    PrintDocument(DataFile::LiteratureRequest, 1, "");
-    return false;
+ActionEnd PrintRequestForm() {
+    Leave how = AskAndPrint([] { PrintDocument(DataFile::LiteratureRequest, 1, ""); });
+    return {how, Unwinds(how)};
 }
 
-bool SecondMenuAction(const MenuRec& menu, LoopMenus& menus) {
-    Leave how = Leave::Back;
+ActionEnd SecondMenuAction(const MenuRec& menu, LoopMenus& menus) {
     switch (SelectedItem(menu)) {
-    case ServicesItem::Printer: menus.CurMenu = MenuId::Printer; break;
+    case ServicesItem::Printer:
+        menus.CurMenu = MenuId::Printer;
+        return DrawMenuAgain;
     case ServicesItem::Families:
         BuildFamilyList();
         menus.CurMenu = MenuId::Families;
-        break;
-    case ServicesItem::SalesOffices: menus.CurMenu = MenuId::SalesOffices; break;
-    case ServicesItem::RequestForm: return PrintRequestForm(menus);
-    case ServicesItem::DiskCopy: how = OpenFixedDocument(FixedDocument::DiskCopy); break;
-    case ServicesItem::Literature: how = OpenFixedDocument(FixedDocument::Literature); break;
-    case ServicesItem::Subscription: how = OpenFixedDocument(FixedDocument::Subscription); break;
-    case ServicesItem::Bbs: how = OpenFixedDocument(FixedDocument::Bbs); break;
+        return DrawMenuAgain;
+    case ServicesItem::SalesOffices:
+        menus.CurMenu = MenuId::SalesOffices;
+        return DrawMenuAgain;
+    case ServicesItem::RequestForm: return PrintRequestForm();
+    case ServicesItem::DiskCopy: return Ran(OpenFixedDocument(FixedDocument::DiskCopy));
+    case ServicesItem::Literature: return Ran(OpenFixedDocument(FixedDocument::Literature));
+    case ServicesItem::Subscription: return Ran(OpenFixedDocument(FixedDocument::Subscription));
+    case ServicesItem::Bbs: return Ran(OpenFixedDocument(FixedDocument::Bbs));
     case ServicesItem::Exit: ExitScreen();
-    default: Beep(); return false;
+    default: Beep(); return NothingToDraw;
     }
-    menus.CurMenu = MenuAfter(how, menus.CurMenu);
-    return true;
 }
 
 // Menu 10, the sales-office documents, opened over menu 2.
-bool DocumentMenuAction(const MenuRec& menu, LoopMenus& menus) {
+ActionEnd DocumentMenuAction(const MenuRec& menu) {
     Leave how = Leave::Back;
     switch (SelectedItem(menu)) {
     case SalesItem::NorthAmerica: how = OpenFixedDocument(FixedDocument::SalesNorthAmerica); break;
@@ -111,48 +107,44 @@ bool DocumentMenuAction(const MenuRec& menu, LoopMenus& menus) {
     case SalesItem::Asia: how = OpenFixedDocument(FixedDocument::SalesAsia); break;
     default: break;
     }
-    if (Unwinds(how))
-        menus.CurMenu = MenuAfter(how, menus.CurMenu);
-    else
+    if (!Unwinds(how))
         ShowMenu(Menu(MenuId::Services));
-    return true;
+    return Ran(how);
 }
 
 // Item k of the colour menu is scheme k. The menu F3 was pressed in is drawn again in
 // the new colours; the main loop then draws the colour menu over it, or closes it
 // after Enter.
-bool ApplyColorScheme(const MenuRec& menu, const LoopMenus& menus) {
+ActionEnd ApplyColorScheme(const MenuRec& menu, const LoopMenus& menus) {
     SchemeNo = static_cast<uint8_t>(SelectedItem(menu));
     ShowBackground();
     CloseMenu(menu);
     ShowMenu(Menu(menus.ReturnMenu));
-    return true;
+    return DrawMenuAgain;
 }
 
-bool StorePrinterChoice(const MenuRec& menu) {
+ActionEnd StorePrinterChoice(const MenuRec& menu) {
     int item = SelectedItem(menu);
     SetPrinterOptions(item == PrinterItem::PcCharacters, item == PrinterItem::ThroughDos);
-    return false;
+    return NothingToDraw;
 }
 
 }  // namespace
 
-bool RunMenuAction(const MenuRec& menu, LoopMenus& menus) {
+ActionEnd RunMenuAction(const MenuRec& menu, LoopMenus& menus) {
     switch (menu.Id) {
     case MenuId::Main: return MainMenuAction(menu, menus);
     case MenuId::Services: return SecondMenuAction(menu, menus);
     case MenuId::Colors: return ApplyColorScheme(menu, menus);
     case MenuId::Printer: return StorePrinterChoice(menu);
-    case MenuId::Categories: return CategoryMenuAction(menu, menus);
+    case MenuId::Categories: return CategoryMenuAction(menu);
     case MenuId::Families:
         BuildFamilyMenu(SelectedText(menu));
         menus.CurMenu = MenuId::FamilyChoice;
-        return true;
-    case MenuId::FamilyChoice:
-        menus.CurMenu = MenuAfter(RunFamilyChoice(MenuId::Families), menus.CurMenu);
-        return true;
-    case MenuId::SalesOffices: return DocumentMenuAction(menu, menus);
-    default: Beep(); return false;
+        return DrawMenuAgain;
+    case MenuId::FamilyChoice: return Ran(RunFamilyChoice(MenuId::Families));
+    case MenuId::SalesOffices: return DocumentMenuAction(menu);
+    default: Beep(); return NothingToDraw;
     }
 }
 

@@ -8,8 +8,8 @@
 
 namespace km3 {
 
-// The action of the main loop's menu for its selected item; true when the main loop
-// draws the current menu again afterwards.
-bool RunMenuAction(const MenuRec& menu, LoopMenus& menus);
+// The action of the main loop's menu for its selected item. It may make another menu
+// current; the main loop then applies the Leave it returns.
+ActionEnd RunMenuAction(const MenuRec& menu, LoopMenus& menus);
 
 }

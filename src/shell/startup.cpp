@@ -97,39 +97,38 @@ bool BackToParent(const MenuRec& menu, LoopMenus& menus) {
     return true;
 }
 
-// What one key does in the main loop's menu; true when the main loop draws the
-// current menu again.
-bool MainLoopKey(MenuRec& menu, LoopMenus& menus) {
+// What one key does in the main loop's menu. The menu F1 or F4 asks for is the main
+// loop's to make current.
+ActionEnd MainLoopKey(MenuRec& menu, LoopMenus& menus) {
     // F3 opens the colour menu over any menu of the main loop.
     static const MenuKeyRules Rules{.Print = AskAndPrintScreen, .BeepsOtherKeys = true, .OwnScan = Scan::F3};
     MenuStep step = ReadMenuKey(menu, Rules);
     switch (step.Meaning) {
     case MenuKey::Unwind:
         // F1 and F4, also from inside the printer pop-up of F2.
-        menus.CurMenu = MenuAfter(step.Key.Global, menus.CurMenu);
-        return true;
-    case MenuKey::Own: return OpenSchemeMenu(menus);
+        return {step.Key.Global, true};
+    case MenuKey::Own: return {Leave::Back, OpenSchemeMenu(menus)};
     case MenuKey::Enter:
         // Faithful: Enter in the printer menu closes it without storing the highlighted
         // choice; only a letter stores one.
         if (menu.Id == MenuId::Printer) {
             menus.CurMenu = MenuId::Services;
             MarkPrinterChosen();
-            return true;
+            return {Leave::Back, true};
         }
         [[fallthrough]];
     case MenuKey::Letter: {
-        bool redraw = RunMenuAction(menu, menus);
+        ActionEnd end = RunMenuAction(menu, menus);
         // Enter keeps the colour scheme and closes its menu; a letter leaves the menu
         // open to try the next scheme.
         if (step.Meaning == MenuKey::Enter && menus.CurMenu == MenuId::Colors) {
             menus.CurMenu = menus.ReturnMenu;
-            return false;
+            return {end.How, false};
         }
-        return redraw;
+        return end;
     }
-    case MenuKey::Escape: return BackToParent(menu, menus);
-    default: return false;   // a move, a printout or a beep
+    case MenuKey::Escape: return {Leave::Back, BackToParent(menu, menus)};
+    default: return {};   // a move, a printout or a beep
     }
 }
 
@@ -161,7 +160,10 @@ void MainLoop(LoopMenus menus) {
         MenuRec& menu = Menu(menus.CurMenu);
         if (redraw)
             ShowMenu(menu);
-        redraw = MainLoopKey(menu, menus);
+        ActionEnd end = MainLoopKey(menu, menus);
+        // F1 and F4, in the main loop or in any loop below it, end here.
+        menus.CurMenu = MenuAfter(end.How, menus.CurMenu);
+        redraw = end.Redraw;
     }
 }
 

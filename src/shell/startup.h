@@ -22,6 +22,14 @@ struct LoopMenus {
     uint8_t ReturnMenu = 0;
 };
 
+// How one key of the main loop ended: the Leave of a loop it ran, from which the main
+// loop takes its menu (MenuAfter), and whether the main loop draws the current menu
+// again.
+struct ActionEnd {
+    Leave How = Leave::Back;
+    bool Redraw = false;
+};
+
 // Operations
 void RunProgram();          // start-up, then MainLoop; never returns
 [[noreturn]] void MainLoop(LoopMenus menus = {});

@@ -70,8 +70,6 @@ void ShowPageHelp(const TextPage& page) {
 namespace {
 
 void PrintPage(const TextPage& page) {
-    if (TakePrintCancel())
-        return;
     if (page.PrintsLines) {
         PrintPageText(page.Title, page.Lines);
     } else {
@@ -97,9 +95,8 @@ Leave PageKeyLoop(TextPage& page) {
         }
         switch (key.Code) {
         case Scan::F2:
-            if (Leave how = AskForPrinter(); Unwinds(how))
+            if (Leave how = AskAndPrint([&page] { PrintPage(page); }); Unwinds(how))
                 return how;
-            PrintPage(page);
             break;
         case Scan::Home: FirstPage(page); break;
         case Scan::End: LastPage(page); break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/ids.h"
+#include "catalog/limits.h"
 #include "catalog/memory.h"
 #include "catalog/pagetext.h"
 #include "screen/beep.h"

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "catalog/limits.h"
 #include "platform/machine.h"
 
 namespace km3 {

@@ -343,6 +343,26 @@ TEST(CatalogSpecs, FindsTheOverview) {
         EXPECT_EQ(FindOverviewEntry(records, c.name), c.entry) << c.name;
 }
 
+TEST(CatalogSpecs, ReadsWhereTheOverviewBegins) {
+    struct Case { std::string marker; int start; };
+    const Case cases[] = {
+        {"0", 0}, {"34", 34}, {"00034", 34}, {"32767", 32767},
+        {"  34", 34}, {"+34", 34},                               // leading blanks and a plus sign are read
+        {"-34", 0}, {"-0", 0},                                   // a negative number begins at the first record
+        {"32768", 0}, {"40034", 0},                              // so does a number past 32767
+        {"3 4", 0}, {"34x", 0}, {"x", 0}, {"", 0}, {"+", 0},     // and a text that is no number
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("marker \"" + c.marker + "\"");
+        const Texts markers = {"7", c.marker};
+        FileRecords records = RecordsOf(DataFile::Markers, markers);
+        EXPECT_EQ(OverviewStart(records, 2), c.start);
+        EXPECT_EQ(OverviewStart(records, 1), 7);
+    }
+    const Texts markers = {"7"};
+    EXPECT_EQ(OverviewStart(RecordsOf(DataFile::Markers, markers), 2), 0);   // no such record
+}
+
 // ---------------------------------------------------------------- page lines
 
 TEST(CatalogPageText, CountsAndShowsCells) {

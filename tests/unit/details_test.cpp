@@ -176,6 +176,28 @@ TEST(NestedDevicePage, LeftWithEscLeavesTheOuterPageAndItsListAsTheyWere) {
     EXPECT_EQ(RunList(nested + "<Esc><Right>").Rows, list.Rows);
 }
 
+// The other way round: KMB2's page, without the family item, then from its related
+// solutions the page of KMA1, which has it. After ESC KMB2's menu has its four items
+// again under its own title, and the screen is as it was.
+TEST(NestedDevicePage, AnOuterPageWithoutTheFamilyItemGetsItsCountBack) {
+    Outcome opened = RunList("<Down><Enter>");
+    ASSERT_EQ(opened.DeviceMenu.Title, "KMB2");
+    ASSERT_EQ(ItemCount(opened.DeviceMenu), 4);
+    Outcome nested = RunList("<Down><Enter>D<Down><Enter>");
+    ASSERT_EQ(nested.DeviceMenu.Title, "KMA1");
+    ASSERT_EQ(ItemCount(nested.DeviceMenu), 5);
+    Outcome back = RunList("<Down><Enter>D<Down><Enter>B<Esc><Esc><Esc>");
+    EXPECT_EQ(back.DeviceMenu.Title, "KMB2");
+    EXPECT_EQ(ItemCount(back.DeviceMenu), 4);
+    for (size_t item = 1; item <= 4; ++item)
+        EXPECT_EQ(back.DeviceMenu.Items[item], opened.DeviceMenu.Items[item]) << "item " << item;
+    // Faithful: the family item that the nested page added stays past the count.
+    EXPECT_EQ(back.DeviceMenu.Items[5], nested.DeviceMenu.Items[5]);
+    EXPECT_EQ(ItemCount(back.FamilyMenu), 0);
+    EXPECT_EQ(back.FamilyMenu.Title, "KMB2");
+    EXPECT_EQ(back.Rows, opened.Rows);
+}
+
 // Every screen of the devices prints with F2 itself; the first F2 of a run asks for
 // the printer there, and F1 in that pop-up ends the screen and those below it.
 TEST(PrinterPopup, TheFirstF2OnEveryDeviceScreenAsksForThePrinter) {

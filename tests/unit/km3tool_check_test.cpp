@@ -249,6 +249,13 @@ const FaultCase FaultCases[] = {
     {"marker past the overview file", {{"MARKERS.PRO", Lines({"0", "0", "3", "5"})}}, {},
      "MARKERS.PRO record 4: the overview of KZ90 would begin at VIEW2.PRO record 6, past the file's last "
      "record 2"},
+    // The program reads "+34" as 34, and opens record 35.
+    {"marker with a sign", {{"MARKERS.PRO", Lines({"0", "0", "3", "+34"})}}, {},
+     "MARKERS.PRO record 4: the overview of KZ90 would begin at VIEW2.PRO record 35, past the file's last "
+     "record 2"},
+    // The program reads a number past 32767 as 0, and opens record 1.
+    {"marker past a whole number", {{"MARKERS.PRO", Lines({"0", "0", "3", "40034"})}}, {},
+     "MARKERS.PRO record 4: \"40034\" is not a record number (the overview of KZ90)"},
     {"marker inside a document", {{"MARKERS.PRO", Lines({"0", "0", "1", "0"})}}, {},
      "MARKERS.PRO record 3: the overview of KB20 begins at VIEW1.PRO record 2, which does not follow an end "
      "marker"},

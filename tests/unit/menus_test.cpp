@@ -103,7 +103,6 @@ TEST(MenuChoice, KeysMeanWhatTheLoopsRulesSay) {
         {Scan::F3, true, Leave::Stay, 1, MenuKey::Own},
         {Scan::F3, true, Leave::Stay, 0, MenuKey::Beep},
         {Scan::F1, true, Leave::ToMainMenu, 0, MenuKey::Unwind},
-        {Scan::F2, true, Leave::ToServices, 1, MenuKey::Unwind},   // a key that carries F4's Leave
     };
     MenuRec menu;
     SetItemCount(menu, 3);
@@ -113,6 +112,39 @@ TEST(MenuChoice, KeysMeanWhatTheLoopsRulesSay) {
     }
     EXPECT_EQ(ItemOfLetter(menu, 'B'), 2);
     EXPECT_EQ(ItemOfLetter(menu, 'D'), 0);
+}
+
+// F2 where the printing asks for the printer first: F1 or F4 pressed in that pop-up
+// end the step as they would have ended it in the menu.
+TEST(MenuChoice, F1OrF4WhileF2AsksForThePrinterUnwind) {
+    struct Case { std::string what; Leave printed; MenuKey meaning; Leave global; };
+    const Case cases[] = {
+        {"F4 in the pop-up", Leave::ToServices, MenuKey::Unwind, Leave::ToServices},
+        {"F1 in the pop-up", Leave::ToMainMenu, MenuKey::Unwind, Leave::ToMainMenu},
+        {"printed, or the pop-up left with ESC", Leave::Back, MenuKey::Print, Leave::Stay},
+    };
+    static Leave printed = Leave::Back;
+    static int printouts = 0;
+    const MenuKeyRules rules{.Print = [] {
+        ++printouts;
+        return printed;
+    }};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::StartMachine(DefaultMemory, "<F2>");
+        MenuRec menu;
+        SetItemCount(menu, 3);
+        SetSelected(menu, 2);
+        printed = c.printed;
+        printouts = 0;
+        MenuStep step = ReadMenuKey(menu, rules);
+        EXPECT_EQ(printouts, 1);
+        EXPECT_EQ(step.Meaning, c.meaning);
+        EXPECT_EQ(step.Key.Global, c.global);
+        EXPECT_TRUE(step.Key.Extended);
+        EXPECT_EQ(step.Key.Code, Scan::F2);
+        EXPECT_EQ(menu.Selected, 2);
+    }
 }
 
 }  // namespace

@@ -178,13 +178,16 @@ void CheckOverview(Checker& c, const Device& device, std::set<std::pair<int, int
                    " record " + std::to_string(entry) + ")");
         return;
     }
+    // The program reads a marker that is no whole number up to 32767 as 0, as it reads
+    // a zero: the overview then begins at the file's first record.
+    int start = OverviewStart(Records(c, DataFile::Markers), entry);
     std::string marker = Trimmed(Text(c, entry, DataFile::Markers));
-    if (!AllDigits(marker) || marker.size() > 5 || std::stoi(marker) > 0xFFFF) {
+    std::string digits = marker.substr(marker.starts_with('+') || marker.starts_with('-') ? 1 : 0);
+    if (start == 0 && (!AllDigits(digits) || digits.find_first_not_of('0') != std::string::npos)) {
         Report(c, DataFile::Markers, entry,
                Quoted(Text(c, entry, DataFile::Markers)) + " is not a record number (" + of + ")");
         return;
     }
-    int start = std::stoi(marker);
     int fileNo = OverviewFile(device.Name);
     if (!Loaded(c, fileNo))
         return;

@@ -284,7 +284,7 @@ DocumentLines OverviewOf(const Catalogue& c, const CatalogDevice& device, bool& 
     found = entry != 0;
     if (!found)
         return {};
-    int start = std::max(DecimalValue(c.Files[DataFile::Markers].Text(entry)), 0);
+    int start = OverviewStart(c.Files[DataFile::Markers], entry);
     PageShape shape;
     return LayOutDocument(c.Files[OverviewFile(device.Name)], start, 0, shape);
 }
