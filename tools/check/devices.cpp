@@ -83,17 +83,15 @@ int SectionFor(Checker& c, RelatedState& state, int recordNo, const std::string&
 // Enter on a row of a related page opens the device line that begins with the
 // row's first word; a row shows a device when it begins with a digit or a capital.
 void CheckPointedDevices(Checker& c, int section) {
+    const FileRecords table = Records(c, DataFile::DeviceTable);
     for (int r = section + 1; r <= Count(c, DataFile::Related); ++r) {
         std::string shown = ShownCells(Text(c, r, DataFile::Related));
         if (!shown.empty() && shown[0] == EndMarkerByte)
             break;
-        if (shown.empty() || !((shown[0] >= '0' && shown[0] <= '9') || (shown[0] >= 'A' && shown[0] <= 'Z')))
+        if (shown.empty() || !ShowsDevice(shown[0]))
             continue;
         std::string word = shown.substr(0, shown.find(' '));
-        bool found = false;
-        for (int d = FirstDeviceRecord; d <= Count(c, DataFile::DeviceTable) && !found; ++d)
-            found = BeginsWith(Text(c, d, DataFile::DeviceTable), word);
-        if (!found)
+        if (FindPointedLine(table, word) == 0)
             Report(c, DataFile::Related, r,
                    Quoted(word) + " begins no line of " + Member(c, DataFile::DeviceTable) +
                        ": Enter on it opens nothing");
