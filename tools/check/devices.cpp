@@ -110,10 +110,12 @@ void CheckRelatedPage(Checker& c, const DeviceFiles& files, RelatedState& state,
                       std::string_view name) {
     if (!Loaded(c, DataFile::Related))
         return;
-    RelatedKeys keys = RelatedKeysOf(Text(c, recordNo, DataFile::DeviceTable));
+    const std::string& line = Text(c, recordNo, DataFile::DeviceTable);
     // A mark that is no category has been reported with the line.
-    if (keys.Category.size() != 1 || keys.Category[0] < '1' || keys.Category[0] > '8')
+    int digit = CategoryDigit(line);
+    if (digit < 1 || digit > CategoryCount)
         return;
+    RelatedKeys keys = RelatedKeysOf(line);
     int first1 = SectionFor(c, files, state, recordNo, keys.Category, "category digit");
     int first2 = SectionFor(c, files, state, recordNo, keys.Type, "type word");
     if (first1 == 0 || first2 == 0 || !state.CheckedPages.emplace(first1, first2).second)
