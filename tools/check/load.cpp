@@ -48,7 +48,8 @@ bool FitsLoader(Checker& c, std::string_view member, size_t size) {
     if (size <= MaxDataFileSize)
         return true;
     c.Lines.push_back(std::string(member) + ": " + std::to_string(size) +
-                      " bytes; the program loads only members below 65536 bytes (64 KB)");
+                      " bytes; the program loads only members below " + std::to_string(MaxDataFileSize + 1) +
+                      " bytes (64 KB)");
     return false;
 }
 
