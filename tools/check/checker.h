@@ -15,8 +15,8 @@
 #include "catalog/table.h"
 #include "catalog/wordcodes.h"
 #include "tools/archive/archivefile.h"
-#include "tools/km3tool.h"
 #include "tools/archive/wordcoder.h"
+#include "tools/km3tool.h"
 
 #include <array>
 #include <cstdint>
