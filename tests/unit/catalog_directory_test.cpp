@@ -242,5 +242,25 @@ TEST(CatalogDirectory, ProgramAndKm3ToolReadTheSameDirectory) {
     ExpectSameDirectory(tooMany);
 }
 
+// Faithful: the program keeps the header's length in 16 bits; behind a long header
+// it reads the same directory, but looks for each member 64 KB too early.
+TEST(CatalogDirectory, ProgramKeepsTheHeaderLengthIn16Bits) {
+    std::vector<MemberFile> members = {{"MESSAGES.PRO", Bytes(40, 7)}, {"X", {9}}};
+    for (size_t headerText : {65533, 65534, 70000}) {
+        SCOPED_TRACE("header text of " + std::to_string(headerText));
+        const Bytes archive = PackArchive(std::string(headerText, 'h'), members);
+        ArchiveDirectory tool = ReadArchiveDirectory(archive, "KM3.DAT");
+        ProgramDirectory program = ProgramRead(archive);
+        ASSERT_EQ(program.Status, -1);
+        ASSERT_EQ(program.Entries.size(), tool.Entries.size());
+        int64_t early = tool.HeaderSize > 0xFFFF ? 65536 : 0;
+        for (size_t i = 0; i < tool.Entries.size(); ++i) {
+            EXPECT_EQ(program.Entries[i].Name, tool.Entries[i].Name);
+            EXPECT_EQ(program.Entries[i].Start, tool.Entries[i].Start - early);
+            EXPECT_EQ(program.Entries[i].End - program.Entries[i].Start, tool.Entries[i].Size);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace km3
