@@ -328,6 +328,7 @@ const FaultCase FaultCases[] = {
     {"family entry without a name",
      {{"DEVICES.PRO", Lines({"Alpha Family: KA10, KB20~50,53", "KA10", "KB20", "KZ90", "~53"})}}, {},
      "DEVICES.PRO record 5: a family entry without a name before its \"~\""},
+    // After an end marker the title is on no document page, whose lines are checked on their own.
     {"literature line too wide",
      {{"KMLITLST.PRO", Lines({"Literature", "{19}", "DS-1  " + std::string(71, 't'), "Note:  Ask for more"})}}, {},
      "KMLITLST.PRO record 3: the literature line of DS-1 takes 77 visible characters; a page line shows at most "
