@@ -214,9 +214,10 @@ void ExpectSameEntries(const ProgramDirectory& program, const ArchiveDirectory& 
 // directory, and a loader that opens the member refuses it there, its size below 0
 // or its read short of the size.
 void ExpectMemberRefused(const ProgramDirectory& program, const Bytes& archive, const std::string& refusal) {
-    auto refused = std::find_if(program.Entries.begin(), program.Entries.end(), [&](const BigFileEntry& entry) {
+    auto outside = [&](const BigFileEntry& entry) {
         return entry.End < entry.Start || entry.End > static_cast<int64_t>(archive.size());
-    });
+    };
+    auto refused = std::find_if(program.Entries.begin(), program.Entries.end(), outside);
     ASSERT_NE(refused, program.Entries.end()) << refusal;
     auto memberNo = static_cast<int16_t>(refused - program.Entries.begin() + 1);
     EXPECT_NE(refusal.find("member " + std::to_string(memberNo) + " ("), std::string::npos) << refusal;
@@ -230,8 +231,10 @@ void ExpectMemberRefused(const ProgramDirectory& program, const Bytes& archive, 
     }
     std::vector<uint8_t> buffer(0xFFFF);
     int64_t got = 0;
-    for (uint16_t delivered = 1; delivered > 0 && got < size; got += delivered)
-        ReadFile(memberNo, buffer.data(), static_cast<uint16_t>(std::min<int64_t>(size - got, 0xFFFF)), delivered);
+    for (uint16_t delivered = 1; delivered > 0 && got < size; got += delivered) {
+        auto count = static_cast<uint16_t>(std::min<int64_t>(size - got, 0xFFFF));
+        ReadFile(memberNo, buffer.data(), count, delivered);
+    }
     EXPECT_LT(got, size);
 }
 

@@ -422,7 +422,8 @@ void ExpectSameMarks(const Files& files) {
 // number without a title in a device's list, and the family list elements that open no
 // family document, which its family menu then lacks.
 void ExpectCheckerFindingsHold(const Files& files, const std::vector<std::string>& lines) {
-    static const std::regex Pointed(R"re(^RELATED\.PRO record (\d+): "([^"\\]+)" begins no line of KMDAT3\.PRO)re");
+    static const std::regex Pointed(
+        R"re(^RELATED\.PRO record (\d+): "([^"\\]+)" begins no line of KMDAT3\.PRO)re");
     static const std::regex Untitled(
         R"re(^KMLITXRF\.PRO record (\d+): literature number "([^"\\]+)" has no title: no record of)re");
     static const std::regex Element(R"re(^DEVICES\.PRO record (\d+): list element )re"
@@ -434,7 +435,8 @@ void ExpectCheckerFindingsHold(const Files& files, const std::vector<std::string
         std::smatch match;
         if (std::regex_search(line, match, Pointed)) {
             std::string word = match[2];
-            std::string row = ShownCells(GetText(static_cast<uint16_t>(std::stoi(match[1])), DataFile::Related));
+            auto recordNo = static_cast<uint16_t>(std::stoi(match[1]));
+            std::string row = ShownCells(GetText(recordNo, DataFile::Related));
             EXPECT_EQ(row.substr(0, row.find(' ')), word);
             EXPECT_TRUE(ShowsDevice(word[0]));
             EXPECT_EQ(FindPointedLine(LoadedRecords(DataFile::DeviceTable), word), 0);

@@ -330,7 +330,8 @@ const FaultCase FaultCases[] = {
      "DEVICES.PRO record 5: a family entry without a name before its \"~\""},
     // After an end marker the title is on no document page, whose lines are checked on their own.
     {"literature line too wide",
-     {{"KMLITLST.PRO", Lines({"Literature", "{19}", "DS-1  " + std::string(71, 't'), "Note:  Ask for more"})}}, {},
+     {{"KMLITLST.PRO", Lines({"Literature", "{19}", "DS-1  " + std::string(71, 't'), "Note:  Ask for more"})}},
+     {},
      "KMLITLST.PRO record 3: the literature line of DS-1 takes 77 visible characters; a page line shows at most "
      "76"},
 };

@@ -87,7 +87,8 @@ size_t Visible(std::string_view text);
 void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view archiveName);
 // The member's bytes, or nothing (with a line) when the program cannot open it; the
 // directory has been read.
-std::optional<std::span<const uint8_t>> MemberBytes(Checker& c, std::string_view name, std::string_view whenMissing);
+std::optional<std::span<const uint8_t>> MemberBytes(Checker& c, std::string_view name,
+                                                    std::string_view whenMissing);
 // Whether the loader takes a member of this size; a line when not.
 bool FitsLoader(Checker& c, std::string_view member, size_t size);
 

@@ -29,7 +29,8 @@ void ReportDamagedCodes(Checker& c, int fileNo, int recordNo, const RecordCodes&
 
 }  // namespace
 
-std::optional<std::span<const uint8_t>> MemberBytes(Checker& c, std::string_view name, std::string_view whenMissing) {
+std::optional<std::span<const uint8_t>> MemberBytes(Checker& c, std::string_view name,
+                                                    std::string_view whenMissing) {
     const ArchiveDirectory& directory = *c.Directory;
     int memberNo = OpenedEntry(directory.Entries, name);
     if (memberNo != 0)
