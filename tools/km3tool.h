@@ -31,7 +31,6 @@ struct UsageFailure {
 
 // Limits of the stored formats
 constexpr size_t MaxWordLength = 255;        // a dictionary word has one length byte
-constexpr size_t MaxDataFileSize = 65535;    // the loader holds a size in 16 bits
 constexpr size_t MaxRecords = 65535;         // the record count is one 16-bit word
 constexpr int MaxWords = WordCoding::WordMask;   // a word code holds the number in 14 bits
 constexpr uint8_t Blank = 32;
@@ -39,10 +38,11 @@ constexpr uint8_t Blank = 32;
 extern const char* const ToolVersion;
 
 // The data files the program loads at start-up are its DataFileNames 1 to 26
-// (catalog/datafiles.h); number 25 is the dictionary. Names are upper-cased with the
-// program's own UpperName (catalog/directory.h).
-constexpr std::string_view DictionaryMember = "PT3.BIG";
-constexpr std::string_view LogoMember = "KELMARN.BIG";
+// (catalog/datafiles.h); number 25 is the dictionary. km3tool stores every name in
+// capitals, made with the program's own UpperName (catalog/directory.h), as the
+// program asks for it.
+inline const std::string DictionaryMember = UpperName(DataFileNames[DataFile::Dictionary]);
+inline const std::string LogoMember = UpperName(LogoMemberName);
 
 // Operations
 [[noreturn]] void ToolFail(std::string text);

@@ -65,6 +65,9 @@ uint8_t NextDirectoryByte(DirectoryReader& in) {
     return in.Buffer[in.Pos++];
 }
 
+// Faithful: the header's length is kept in 16 bits. The directory is read on from
+// where the header ended, but the members are placed from the length kept: behind a
+// header of 64 KB or more each one is looked for a multiple of 64 KB too early.
 uint16_t SkipHeader() {
     HeaderScan scan;
     for (;;) {

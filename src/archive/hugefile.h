@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "catalog/directory.h"   // UpperName, and the directory's layout and limits
-
 namespace km3 {
 
 // Records

@@ -1,6 +1,7 @@
 #pragma once
-// The archive's file table: the member name of every data file, by its number.
-// The program opens the members by these names; km3tool builds and checks them.
+// The archive's file table: the member name of every data file, by its number, and
+// that of the logo picture. The program opens the members by these names; km3tool
+// builds and checks them.
 
 #include <string_view>
 
@@ -16,5 +17,8 @@ inline constexpr std::string_view DataFileNames[DataFile::Count + 1] = {
     "BBS.Pro",     "Brel.Pro",     "Mivo.Pro",    "Sardel.Pro",   "Quindar.Pro",  "Iso.Pro",
     "NewProd.Pro", "Pt3.Big",      "Zel56.Pro",   "KM3.Usr",
 };
+
+// The compressed logo picture, opened at start-up on a colour display.
+inline constexpr std::string_view LogoMemberName = "Kelmarn.Big";
 
 }  // namespace km3

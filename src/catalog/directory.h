@@ -33,7 +33,10 @@ struct HeaderScan {
 // Takes one more byte of the archive's beginning; true when it was the header's last.
 bool EndsHeader(HeaderScan& scan, uint8_t byte);
 // The header's length in these bytes: through the byte after the first 1Ah; 0 when
-// they hold no whole header.
+// they hold no whole header. The length is whole here, but the program keeps it in
+// 16 bits (archive/hugefile.cpp): behind a header of 64 KB or more it looks for every
+// member a multiple of 64 KB before where km3tool finds it. km3tool writes a short
+// header, and its checker does not report a long one.
 size_t HeaderLengthOf(std::span<const uint8_t> archive);
 
 // A packed number. The program adds up the first four value bytes as a signed 32-bit

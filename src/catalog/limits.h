@@ -40,6 +40,10 @@ constexpr int MessagesUsed = 67;          // the messages the program shows
 constexpr int SearchKeyLength = 22;       // characters the device searches' box takes
 }  // namespace Limit
 
+// The loader holds a member's size in 16 bits: it refuses a data file or the
+// dictionary of more bytes than this.
+constexpr size_t MaxDataFileSize = 65535;
+
 // Control bytes of the catalogue's texts.
 constexpr char EndMarkerByte = 19;        // a record beginning with it ends a document
 constexpr char BlockToggleByte = 17;      // a record beginning with it switches the heading repeats

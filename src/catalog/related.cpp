@@ -46,6 +46,10 @@ int FindSection(const FileRecords& related, std::string_view key) {
     return 0;
 }
 
+bool ShowsDevice(char first) {
+    return (first >= '0' && first <= '9') || (first >= 'A' && first <= 'Z');
+}
+
 int FindPointedLine(const FileRecords& table, std::string_view word) {
     if (word.empty())
         return 0;

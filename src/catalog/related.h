@@ -29,6 +29,9 @@ DeviceRun FindRun(const FileRecords& table, std::string_view name);
 RelatedKeys RelatedKeysOf(std::string_view deviceLine);
 // The key record of key's section; 0 for none, and for an empty key.
 int FindSection(const FileRecords& related, std::string_view key);
+// Whether a related page's row shows a device, by the first character it shows: a
+// digit or a capital. The pointer moves over such rows only.
+bool ShowsDevice(char first);
 // The device line that a word pointed at on a related page opens: the first from
 // record 3 whose text begins with the word; 0 for none, and for an empty word.
 int FindPointedLine(const FileRecords& table, std::string_view word);

@@ -183,8 +183,7 @@ bool RowShowsDevice(int row) {
     if (row < 1 || row > ScreenRows)
         return false;
     SetCursorPos(NameCol, row);
-    uint8_t ch = ReadCharAtCursor();
-    return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z');
+    return ShowsDevice(static_cast<char>(ReadCharAtCursor()));
 }
 
 Leave ShowRelatedSolutions(DevicePage& device) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "archive/hugefile.h"
+#include "catalog/datafiles.h"
 #include "catalog/logocodes.h"
 #include "screen/crtstate.h"
 
@@ -13,7 +14,6 @@ MemBlock LogoData;
 
 namespace {
 
-constexpr std::string_view LogoMemberName = "Kelmarn.Big";
 constexpr size_t ClearedWords = 8191;           // of the 8,192 words of the 16 KB buffer
 // The failure place of a failed allocation, as the report line shows it: the logo
 // module and the step of LoadLogo.

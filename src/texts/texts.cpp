@@ -104,7 +104,7 @@ void LoadDataFile(uint8_t fileNo) {
         DataFileStop(std::string(DataFileNames[fileNo]) + " not found !");
     int32_t size = SizeOfFile(handle);
     // Mended: the loader's sizes are 16 bits; a larger member is reported, not cut.
-    if (size < 0 || size > 0xFFFF)
+    if (size < 0 || static_cast<size_t>(size) > MaxDataFileSize)
         DataFileStop(std::string(DataFileNames[fileNo]) + " is too large !");
     RawFiles[fileNo] = RequireMemory(size);
     uint16_t delivered = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/hugefile.h"
+#include "catalog/directory.h"
 #include "fuzzsupport.h"
 #include "testsupport.h"
 

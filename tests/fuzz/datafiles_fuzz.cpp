@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "archive/hugefile.h"
+#include "catalog/directory.h"
 #include "fuzzsupport.h"
 #include "testsupport.h"
 #include "texts/texts.h"

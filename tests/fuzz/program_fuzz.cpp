@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "archive/hugefile.h"
+#include "catalog/directory.h"
 #include "fuzzsupport.h"
 #include "menus/menus.h"
 #include "platform/headless/keyscript.h"

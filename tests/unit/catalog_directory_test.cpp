@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
 #include "archive/hugefile.h"
 #include "catalog/directory.h"
+#include "platform/cp437.h"
 #include "testsupport.h"
 #include "tools/archive/archivefile.h"
 #include "tools/km3tool.h"
@@ -178,11 +181,83 @@ ProgramDirectory ProgramRead(const Bytes& archive) {
     return read;
 }
 
-// Where km3tool reads a directory whole, the program loads the same one: the same
-// names as it keeps them, the same places, the same member for a name; where km3tool
+std::string InSmallLetters(std::string_view name) {
+    std::string lower(name);
+    for (char& ch : lower)
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    return lower;
+}
+
+// The program's directory, still open, against km3tool's: the same names as the program
+// keeps them, the same places, and the same member for a name, the program's OpenFile
+// against the checker's look-up: each name as stored, in small letters, as kept, and a
+// name of no member.
+void ExpectSameEntries(const ProgramDirectory& program, const ArchiveDirectory& tool) {
+    ASSERT_EQ(program.Entries.size(), tool.Entries.size());
+    std::vector<std::string> names = {"NO SUCH NAME"};
+    for (size_t i = 0; i < tool.Entries.size(); ++i) {
+        SCOPED_TRACE("entry " + std::to_string(i + 1));
+        const ArchiveEntry& entry = tool.Entries[i];
+        EXPECT_EQ(program.Entries[i].Name, KeptName(entry.Name));
+        EXPECT_EQ(program.Entries[i].Start, entry.Start);
+        EXPECT_EQ(program.Entries[i].End, entry.Start + entry.Size);
+        names.insert(names.end(), {entry.Name, InSmallLetters(entry.Name), KeptName(entry.Name)});
+    }
+    for (const std::string& name : names) {
+        int checker = OpenedEntry(tool.Entries, name);
+        EXPECT_EQ(OpenFile(name), checker == 0 ? -1 : checker) << QuotedBytes(name);
+    }
+}
+
+// The first member that km3tool refuses, as the program meets it: it loads the
+// directory, and a loader that opens the member refuses it there, its size below 0
+// or its read short of the size.
+void ExpectMemberRefused(const ProgramDirectory& program, const Bytes& archive, const std::string& refusal) {
+    auto outside = [&](const BigFileEntry& entry) {
+        return entry.End < entry.Start || entry.End > static_cast<int64_t>(archive.size());
+    };
+    auto refused = std::find_if(program.Entries.begin(), program.Entries.end(), outside);
+    ASSERT_NE(refused, program.Entries.end()) << refusal;
+    auto memberNo = static_cast<int16_t>(refused - program.Entries.begin() + 1);
+    EXPECT_NE(refusal.find("member " + std::to_string(memberNo) + " ("), std::string::npos) << refusal;
+    // A later entry of its name, or a small letter in it, keeps the member from being opened.
+    if (OpenFile(refused->Name) != memberNo)
+        return;
+    int32_t size = SizeOfFile(memberNo);
+    if (refused->End < refused->Start) {
+        EXPECT_LT(size, 0);
+        return;
+    }
+    std::vector<uint8_t> buffer(0xFFFF);
+    int64_t got = 0;
+    for (uint16_t delivered = 1; delivered > 0 && got < size; got += delivered) {
+        auto count = static_cast<uint16_t>(std::min<int64_t>(size - got, 0xFFFF));
+        ReadFile(memberNo, buffer.data(), count, delivered);
+    }
+    EXPECT_LT(got, size);
+}
+
+// The archive with the bytes its members lack added at its end, when none has a
+// negative size and they are not too many.
+std::optional<Bytes> WithMembersWhole(const ProgramDirectory& program, Bytes archive) {
+    int64_t end = static_cast<int64_t>(archive.size());
+    for (const BigFileEntry& entry : program.Entries) {
+        if (entry.End < entry.Start)
+            return std::nullopt;
+        end = std::max(end, entry.End);
+    }
+    if (end > static_cast<int64_t>(archive.size()) + (1 << 20))
+        return std::nullopt;
+    archive.resize(static_cast<size_t>(end), 0);
+    return archive;
+}
+
+// Where km3tool reads a directory whole, the program loads the same one; where km3tool
 // finds the header or the directory cut, the program stops. km3tool alone refuses a
-// member that ends past the archive or has a negative size: the program then reads
-// what is there.
+// member that ends past the archive or has a negative size: the program loads the
+// directory and refuses the member only when it loads it; with the missing bytes
+// added, km3tool reads the directory the program loaded.
 void ExpectSameDirectory(const Bytes& archive) {
     ProgramDirectory program = ProgramRead(archive);
     std::optional<ArchiveDirectory> tool;
@@ -197,7 +272,12 @@ void ExpectSameDirectory(const Bytes& archive) {
                    refusal.find("the directory ends inside") != std::string::npos;
         if (cut) {
             EXPECT_EQ(program.Status, 1) << refusal;
+            return;
         }
+        ASSERT_EQ(program.Status, -1) << refusal;
+        ExpectMemberRefused(program, archive, refusal);
+        if (std::optional<Bytes> whole = WithMembersWhole(program, archive))
+            ExpectSameEntries(program, ReadArchiveDirectory(*whole, "KM3.DAT"));
         return;
     }
     if (tool->Entries.size() > static_cast<size_t>(MemberLimit)) {
@@ -205,15 +285,7 @@ void ExpectSameDirectory(const Bytes& archive) {
         return;
     }
     ASSERT_EQ(program.Status, -1);
-    ASSERT_EQ(program.Entries.size(), tool->Entries.size());
-    for (size_t i = 0; i < tool->Entries.size(); ++i) {
-        SCOPED_TRACE("entry " + std::to_string(i + 1));
-        EXPECT_EQ(program.Entries[i].Name, KeptName(tool->Entries[i].Name));
-        EXPECT_EQ(program.Entries[i].Start, tool->Entries[i].Start);
-        EXPECT_EQ(program.Entries[i].End, tool->Entries[i].Start + tool->Entries[i].Size);
-        EXPECT_EQ(OpenedEntry(program.Entries, tool->Entries[i].Name),
-                  OpenedEntry(tool->Entries, tool->Entries[i].Name));
-    }
+    ExpectSameEntries(program, *tool);
 }
 
 TEST(CatalogDirectory, ProgramAndKm3ToolReadTheSameDirectory) {
@@ -240,6 +312,26 @@ TEST(CatalogDirectory, ProgramAndKm3ToolReadTheSameDirectory) {
     for (int i = 0; i < 936; ++i)
         tooMany.insert(tooMany.end(), {0x01, 'M', 0x00});
     ExpectSameDirectory(tooMany);
+}
+
+// Faithful: the program keeps the header's length in 16 bits; behind a long header
+// it reads the same directory, but looks for each member 64 KB too early.
+TEST(CatalogDirectory, ProgramKeepsTheHeaderLengthIn16Bits) {
+    std::vector<MemberFile> members = {{"MESSAGES.PRO", Bytes(40, 7)}, {"X", {9}}};
+    for (size_t headerText : {65533, 65534, 70000}) {
+        SCOPED_TRACE("header text of " + std::to_string(headerText));
+        const Bytes archive = PackArchive(std::string(headerText, 'h'), members);
+        ArchiveDirectory tool = ReadArchiveDirectory(archive, "KM3.DAT");
+        ProgramDirectory program = ProgramRead(archive);
+        ASSERT_EQ(program.Status, -1);
+        ASSERT_EQ(program.Entries.size(), tool.Entries.size());
+        int64_t early = tool.HeaderSize > 0xFFFF ? 65536 : 0;
+        for (size_t i = 0; i < tool.Entries.size(); ++i) {
+            EXPECT_EQ(program.Entries[i].Name, tool.Entries[i].Name);
+            EXPECT_EQ(program.Entries[i].Start, tool.Entries[i].Start - early);
+            EXPECT_EQ(program.Entries[i].End - program.Entries[i].Start, tool.Entries[i].Size);
+        }
+    }
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 // catalogue's rules give over the checker's records. So are the entries and marks
 // the screens read (family entries and menus, literature entries, category lists,
 // footnote letters), and the family documents the site and the export give a
-// device or a family entry are those its family menu opens.
+// device or a family entry are those its family menu opens. What the checker reports
+// of lookups that find nothing (pointed devices, literature titles, family list
+// elements) holds for the program's reading.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -22,6 +25,7 @@
 #include "catalog/marks.h"
 #include "catalog/memory.h"
 #include "catalog/menutable.h"
+#include "catalog/pagetext.h"
 #include "catalog/related.h"
 #include "catalog/specs.h"
 #include "catalog/table.h"
@@ -413,6 +417,59 @@ void ExpectSameMarks(const Files& files) {
     }
 }
 
+// What the checker reports of lookups that find nothing holds for the program's
+// records and menus: a related row whose word opens no device line, a literature
+// number without a title in a device's list, and the family list elements that open no
+// family document, which its family menu then lacks.
+void ExpectCheckerFindingsHold(const Files& files, const std::vector<std::string>& lines) {
+    static const std::regex Pointed(
+        R"re(^RELATED\.PRO record (\d+): "([^"\\]+)" begins no line of KMDAT3\.PRO)re");
+    static const std::regex Untitled(
+        R"re(^KMLITXRF\.PRO record (\d+): literature number "([^"\\]+)" has no title: no record of)re");
+    static const std::regex Element(R"re(^DEVICES\.PRO record (\d+): list element )re"
+                                    R"re(.*(is not a two-digit message number|which is no family document)$)re");
+    const FileRecords xref = LoadedRecords(DataFile::LiteratureXref);
+    std::map<int, size_t> openNothing;   // family entry -> its elements that open no document
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        std::smatch match;
+        if (std::regex_search(line, match, Pointed)) {
+            std::string word = match[2];
+            auto recordNo = static_cast<uint16_t>(std::stoi(match[1]));
+            std::string row = ShownCells(GetText(recordNo, DataFile::Related));
+            EXPECT_EQ(row.substr(0, row.find(' ')), word);
+            EXPECT_TRUE(ShowsDevice(word[0]));
+            EXPECT_EQ(FindPointedLine(LoadedRecords(DataFile::DeviceTable), word), 0);
+        } else if (std::regex_search(line, match, Untitled)) {
+            std::string item = match[2];
+            EXPECT_FALSE(FindEntry(LoadedRecords(DataFile::LiteratureList), item));
+            bool listed = false;
+            for (const std::string& name : NamesOf(files)) {
+                std::optional<std::string> list = FindEntry(xref, name);
+                if (!list || FirstRecordHolding(xref, name) != std::stoi(match[1]))
+                    continue;
+                std::vector<std::string> items = LiteratureItems(*list);
+                listed = listed || std::find(items.begin(), items.end(), item) != items.end();
+            }
+            EXPECT_TRUE(listed);
+        } else if (std::regex_search(line, match, Element)) {
+            ++openNothing[std::stoi(match[1])];
+        }
+    }
+    for (auto [entry, none] : openNothing) {
+        std::string record = GetText(static_cast<uint16_t>(entry), DataFile::Devices);
+        std::string name = record.substr(0, record.find('~'));
+        SCOPED_TRACE("family entry " + name);
+        // An empty list is reported as one empty element.
+        size_t elements = std::max<size_t>(FamilyElements(record).size(), 1);
+        if (FindFamilyEntry(LoadedRecords(DataFile::Devices), name) != entry ||
+            elements > static_cast<size_t>(Limit::MenuItems))
+            continue;
+        ASSERT_TRUE(BuildFamilyMenu(name));
+        EXPECT_EQ(ShownFamilyDocuments().size(), elements - none);
+    }
+}
+
 // The sample with family entries that the site and the export once read otherwise
 // than the program: an element of one digit and its comma ("7,") names no message,
 // though message 7 has a family document's title; the 13 items of a menu are counted
@@ -459,6 +516,7 @@ TEST(CatalogParity, ProgramAndSharedRulesReadEntriesAndMarksAlike) {
         ExpectSameFamilies(files, ReadCatalogue(dir + "/KM3.DAT"));
         ExpectSameLiterature(files);
         ExpectSameMarks(files);
+        ExpectCheckerFindingsHold(files, CheckCatalog(archive, "KM3.DAT"));
     }
 }
 

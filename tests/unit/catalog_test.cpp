@@ -289,6 +289,30 @@ TEST(CatalogRelated, FindsWholeRecordSections) {
         EXPECT_EQ(FindSection(related, c.key), c.section) << c.key;
 }
 
+TEST(CatalogRelated, PointsAtTheDevicesARowShows) {
+    struct RowCase { char first; bool shows; };
+    const RowCase rows[] = {{'0', true}, {'9', true}, {'A', true}, {'Z', true}, {'/', false}, {':', false},
+                            {'@', false}, {'[', false}, {'a', false}, {' ', false}, {'\x10', false}, {'\0', false},
+                            {'\x8E', false}};
+    for (const auto& c : rows)
+        EXPECT_EQ(ShowsDevice(c.first), c.shows) << testing::PrintToString(c.first);
+
+    const Texts table = {"KA10 heading ~", "KA10", "KA100~1 ROM", "KA10~2 ROM", "KB20~1 RAM", "~0"};
+    FileRecords records = RecordsOf(7, table);
+    struct WordCase { std::string word; int line; };
+    const WordCase words[] = {
+        {"KA10", 3},    // from record 3 on, the first line that begins with it, though a longer name
+        {"KA10~2", 4},
+        {"KB", 5},
+        {"~0", 6},      // the trailer is a line like any other here
+        {"KA1O", 0},
+        {"ROM", 0},     // a word inside a line opens nothing
+        {"", 0},
+    };
+    for (const auto& c : words)
+        EXPECT_EQ(FindPointedLine(records, c.word), c.line) << c.word;
+}
+
 // ---------------------------------------------------------------- specifications and overview
 
 std::string Padded(std::string text, size_t width) {

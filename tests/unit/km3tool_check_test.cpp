@@ -156,7 +156,8 @@ struct FaultCase {
     std::string fault;
     std::map<std::string, std::optional<std::string>> changes;
     MemberEdit edit;
-    std::string expected;   // the one line reported, or the part of it that does not count bytes
+    std::string expected;   // the first line reported, or the part of it that does not count bytes
+    size_t lines = 1;       // the lines reported: a fault may bring others after its own
 };
 
 // A logo member of these codes, count times over.
@@ -306,13 +307,47 @@ const FaultCase FaultCases[] = {
     {"no trailer", {{"KMDAT3.PRO", TableWith({KA10, KB20a, KB20b, KZ90}, false)}}, {},
      "KMDAT3.PRO record 6: a device line, but the category lists never show the table's last record: end "
      "the table with a trailer"},
+
+    // Marks of the device table, family entries and their lists, literature lines.
+    {"line ending with its first ~", {{"KMDAT3.PRO", TableWith({KA10, KB20a, KB20b, "KZ90~"})}}, {},
+     // The "~" is a footnote mark without a letter as well.
+     "KMDAT3.PRO record 6: no category mark: the line ends with its first \"~\"", 2},
+    {"footnote mark with a capital", {{"KMDAT3.PRO", TableWith({"KA10~1   ROM    1.00~C", KB20a, KB20b, KZ90})}},
+     {}, "KMDAT3.PRO record 3: column 3: footnote mark \"~C\": a footnote letter is a small letter"},
+    {"second ~ in a value", {{"KMDAT3.PRO", TableWith({KA10, KB20a, KB20b, "KZ90~2   ROM    3~a~0"})}}, {},
+     "KMDAT3.PRO record 6: column 3: a second \"~\", which is shown as it is"},
+    {"family entry with an empty list",
+     {{"DEVICES.PRO", Lines({"Alpha Family: KA10, KB20~", "KA10", "KB20", "KZ90"})}}, {},
+     "DEVICES.PRO record 1: list element \"\" is not a two-digit message number"},
+    {"list element of three characters",
+     {{"DEVICES.PRO", Lines({"Alpha Family: KA10, KB20~50,531", "KA10", "KB20", "KZ90"})}}, {},
+     "DEVICES.PRO record 1: list element \"531\": only its first two characters count"},
+    {"list element not a number",
+     {{"DEVICES.PRO", Lines({"Alpha Family: KA10, KB20~50,5x", "KA10", "KB20", "KZ90"})}}, {},
+     "DEVICES.PRO record 1: list element \"5x\" is not a two-digit message number"},
+    {"14 family documents listed",
+     {{"DEVICES.PRO", Lines({"Alpha Family: KA10, KB20~" + Times("50,", 13) + "53", "KA10", "KB20", "KZ90"})}},
+     {}, "DEVICES.PRO record 1: 14 family documents listed; a menu holds at most 13"},
+    {"14 family entries",
+     {{"DEVICES.PRO", Lines({"Alpha Family: KA10, KB20~50,53", "KA10", "KB20", "KZ90"}) +
+                          Repeated("Beta Family~53", 13)}},
+     {}, "DEVICES.PRO record 17: family entry 14; the family menu holds at most 13"},
+    {"family entry without a name",
+     {{"DEVICES.PRO", Lines({"Alpha Family: KA10, KB20~50,53", "KA10", "KB20", "KZ90", "~53"})}}, {},
+     "DEVICES.PRO record 5: a family entry without a name before its \"~\""},
+    // After an end marker the title is on no document page, whose lines are checked on their own.
+    {"literature line too wide",
+     {{"KMLITLST.PRO", Lines({"Literature", "{19}", "DS-1  " + std::string(71, 't'), "Note:  Ask for more"})}},
+     {},
+     "KMLITLST.PRO record 3: the literature line of DS-1 takes 77 visible characters; a page line shows at most "
+     "76"},
 };
 
 TEST(Km3ToolCheck, FindsEachFault) {
     for (const auto& c : FaultCases) {
         SCOPED_TRACE(c.fault);
         std::vector<std::string> problems = ProblemsOf(c.changes, c.edit);
-        ASSERT_EQ(problems.size(), 1u) << testing::PrintToString(problems);
+        ASSERT_EQ(problems.size(), c.lines) << testing::PrintToString(problems);
         EXPECT_NE(problems[0].find(c.expected), std::string::npos) << problems[0];
     }
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "archive/hugefile.h"
+#include "catalog/directory.h"
 #include "menus/menus.h"
 #include "platform/machine.h"
 #include "printing/printerchoice.h"

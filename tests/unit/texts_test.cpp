@@ -5,6 +5,7 @@
 #include <random>
 
 #include "archive/hugefile.h"
+#include "catalog/directory.h"
 #include "platform/machine.h"
 #include "testsupport.h"
 #include "texts/texts.h"

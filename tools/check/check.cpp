@@ -28,7 +28,7 @@ Checker CheckAll(std::span<const uint8_t> archive, std::string_view archiveName)
     CheckFamilies(c, seenMessages);
     CheckDocuments(c);
     CheckRequestForm(c);
-    CheckLogo(c, archive, archiveName);
+    CheckLogo(c);
     CheckMemory(c, archiveName);
     return c;
 }
@@ -73,15 +73,13 @@ LoadedCatalog LoadCatalogFile(const std::string& archivePath) {
                  check::Count(c, DataFile::DeviceTable) > Limit::DeviceLines;
     for (int fileNo = 1; fileNo <= DataFile::LastLoaded; ++fileNo)
         stops = stops || (fileNo != DataFile::Dictionary && !check::Loaded(c, fileNo));
-    try {
-        ArchiveDirectory directory = ReadArchiveDirectory(archive, archivePath);
-        stops = stops || directory.Entries.size() > static_cast<size_t>(MemberLimit);
-        if (int logo = OpenedEntry(directory.Entries, LogoMember); logo != 0) {
-            auto bytes = MemberData(archive, directory.Entries[static_cast<size_t>(logo - 1)]);
+    // A directory that cannot be read has been reported with the members.
+    stops = stops || !c.Directory || c.Directory->Entries.size() > static_cast<size_t>(MemberLimit);
+    if (c.Directory) {
+        if (int logo = OpenedEntry(c.Directory->Entries, LogoMember); logo != 0) {
+            auto bytes = MemberData(archive, c.Directory->Entries[static_cast<size_t>(logo - 1)]);
             catalog.Logo.assign(bytes.begin(), bytes.end());
         }
-    } catch (const ToolFailure&) {
-        stops = true;   // reported with the members
     }
     if (stops) {
         catalog.Faults = c.Lines;

@@ -15,8 +15,8 @@
 #include "catalog/table.h"
 #include "catalog/wordcodes.h"
 #include "tools/archive/archivefile.h"
-#include "tools/km3tool.h"
 #include "tools/archive/wordcoder.h"
+#include "tools/km3tool.h"
 
 #include <array>
 #include <cstdint>
@@ -39,6 +39,8 @@ struct LoadedFile {
 
 struct Checker {
     std::vector<std::string> Lines;
+    std::span<const uint8_t> Archive;            // the archive's bytes, which outlive the checker
+    std::optional<ArchiveDirectory> Directory;   // read once; none when it cannot be read (a line)
     std::array<LoadedFile, DataFile::LastLoaded + 1> Files;
     std::set<std::string> Reported;   // lines of ReportOnce, for records met on several pages
     LoadedSizes Sizes;                // what start-up takes, once every file loads
@@ -81,10 +83,11 @@ bool AllDigits(std::string_view text);
 size_t Visible(std::string_view text);
 
 // Loading (load.cpp)
+// Reads the archive's directory into the checker, then every data file it names.
 void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view archiveName);
-// The member's bytes, or nothing (with a line) when the program cannot open it.
-std::optional<std::span<const uint8_t>> MemberBytes(Checker& c, std::span<const uint8_t> archive,
-                                                    const ArchiveDirectory& directory, std::string_view name,
+// The member's bytes, or nothing (with a line) when the program cannot open it; the
+// directory has been read.
+std::optional<std::span<const uint8_t>> MemberBytes(Checker& c, std::string_view name,
                                                     std::string_view whenMissing);
 // Whether the loader takes a member of this size; a line when not.
 bool FitsLoader(Checker& c, std::string_view member, size_t size);
@@ -121,6 +124,7 @@ std::optional<CatalogMemory> MemoryOf(const Checker& c);
 void CheckMemory(Checker& c, std::string_view archiveName);
 
 // The logo (logo.cpp)
-void CheckLogo(Checker& c, std::span<const uint8_t> archive, std::string_view archiveName);
+// Nothing when the directory could not be read.
+void CheckLogo(Checker& c);
 
 }  // namespace km3::check

@@ -57,6 +57,15 @@ void CheckSearchName(Checker& c, const Table& table, const Device& device) {
                    " ends in blanks; the device search finds it only with them");
 }
 
+// The files the device checks look names up in, made once for all devices.
+struct DeviceFiles {
+    FileRecords Table;
+    FileRecords Devices;
+    FileRecords Related;
+    FileRecords LiteratureXref;
+    FileRecords LiteratureList;
+};
+
 struct RelatedState {
     std::set<std::string> MissingKeys;
     std::set<int> CheckedSections;
@@ -64,15 +73,15 @@ struct RelatedState {
 };
 
 // The key's section, or 0 (with a line, once per key) when there is none.
-int SectionFor(Checker& c, RelatedState& state, int recordNo, const std::string& key,
-               const std::string& what) {
+int SectionFor(Checker& c, const DeviceFiles& files, RelatedState& state, int recordNo,
+               const std::string& key, const std::string& what) {
     if (key.empty()) {
         if (state.MissingKeys.insert(what + key).second)
             Report(c, DataFile::DeviceTable, recordNo,
                    "no " + what + " after the category mark: the related page has no section");
         return 0;
     }
-    int section = FindSection(Records(c, DataFile::Related), key);
+    int section = FindSection(files.Related, key);
     if (section == 0 && state.MissingKeys.insert(key).second)
         Report(c, DataFile::DeviceTable, recordNo,
                "related key " + Quoted(key) + " (" + what + ") has no section in " +
@@ -82,33 +91,33 @@ int SectionFor(Checker& c, RelatedState& state, int recordNo, const std::string&
 
 // Enter on a row of a related page opens the device line that begins with the
 // row's first word; a row shows a device when it begins with a digit or a capital.
-void CheckPointedDevices(Checker& c, int section) {
+void CheckPointedDevices(Checker& c, const DeviceFiles& files, int section) {
     for (int r = section + 1; r <= Count(c, DataFile::Related); ++r) {
         std::string shown = ShownCells(Text(c, r, DataFile::Related));
         if (!shown.empty() && shown[0] == EndMarkerByte)
             break;
-        if (shown.empty() || !((shown[0] >= '0' && shown[0] <= '9') || (shown[0] >= 'A' && shown[0] <= 'Z')))
+        if (shown.empty() || !ShowsDevice(shown[0]))
             continue;
         std::string word = shown.substr(0, shown.find(' '));
-        bool found = false;
-        for (int d = FirstDeviceRecord; d <= Count(c, DataFile::DeviceTable) && !found; ++d)
-            found = BeginsWith(Text(c, d, DataFile::DeviceTable), word);
-        if (!found)
+        if (FindPointedLine(files.Table, word) == 0)
             Report(c, DataFile::Related, r,
                    Quoted(word) + " begins no line of " + Member(c, DataFile::DeviceTable) +
                        ": Enter on it opens nothing");
     }
 }
 
-void CheckRelatedPage(Checker& c, RelatedState& state, int recordNo, std::string_view name) {
+void CheckRelatedPage(Checker& c, const DeviceFiles& files, RelatedState& state, int recordNo,
+                      std::string_view name) {
     if (!Loaded(c, DataFile::Related))
         return;
-    RelatedKeys keys = RelatedKeysOf(Text(c, recordNo, DataFile::DeviceTable));
+    const std::string& line = Text(c, recordNo, DataFile::DeviceTable);
     // A mark that is no category has been reported with the line.
-    if (keys.Category.size() != 1 || keys.Category[0] < '1' || keys.Category[0] > '8')
+    int digit = CategoryDigit(line);
+    if (digit < 1 || digit > CategoryCount)
         return;
-    int first1 = SectionFor(c, state, recordNo, keys.Category, "category digit");
-    int first2 = SectionFor(c, state, recordNo, keys.Type, "type word");
+    RelatedKeys keys = RelatedKeysOf(line);
+    int first1 = SectionFor(c, files, state, recordNo, keys.Category, "category digit");
+    int first2 = SectionFor(c, files, state, recordNo, keys.Type, "type word");
     if (first1 == 0 || first2 == 0 || !state.CheckedPages.emplace(first1, first2).second)
         return;
     Page page;
@@ -120,7 +129,7 @@ void CheckRelatedPage(Checker& c, RelatedState& state, int recordNo, std::string
             Report(c, DataFile::Related, section,
                    "the section " + Quoted(Text(c, section, DataFile::Related)) +
                        " has no end marker; its page runs on to the end of the file");
-        CheckPointedDevices(c, section);
+        CheckPointedDevices(c, files, section);
     }
     std::string sections =
         "the related page of the sections " + Quoted(keys.Category) + " and " + Quoted(keys.Type);
@@ -136,8 +145,8 @@ void CheckRelatedPage(Checker& c, RelatedState& state, int recordNo, std::string
 }
 
 // The related-solutions menu is made of the device's run.
-void CheckRun(Checker& c, const Device& device, RelatedState& state) {
-    DeviceRun run = FindRun(Records(c, DataFile::DeviceTable), device.Name);
+void CheckRun(Checker& c, const DeviceFiles& files, const Device& device, RelatedState& state) {
+    DeviceRun run = FindRun(files.Table, device.Name);
     int first = run.First;
     int last = run.First + run.Length - 1;
     std::string span = "records " + std::to_string(first) + " to " + std::to_string(last);
@@ -151,16 +160,17 @@ void CheckRun(Checker& c, const Device& device, RelatedState& state) {
                std::to_string(run.Length) + " lines in a row hold " + Shown(device.Name) + " (" + span +
                    "); the related-solutions menu holds at most " + std::to_string(Limit::MenuItems));
     for (int r = first; r < first + run.Items; ++r)
-        CheckRelatedPage(c, state, r, device.Name);
+        CheckRelatedPage(c, files, state, r, device.Name);
 }
 
-void CheckOverview(Checker& c, const Device& device, std::set<std::pair<int, int>>& checked) {
+void CheckOverview(Checker& c, const DeviceFiles& files, const Device& device,
+                   std::set<std::pair<int, int>>& checked) {
     if (!Loaded(c, DataFile::Devices))
         return;
     int recordNo = device.Records.front();
-    int entry = FindOverviewEntry(Records(c, DataFile::Devices), device.Name);
+    int entry = FindOverviewEntry(files.Devices, device.Name);
     if (entry == 0) {
-        if (FirstRecordHolding(Records(c, DataFile::Devices), device.Name) == 0)
+        if (FirstRecordHolding(files.Devices, device.Name) == 0)
             Report(c, DataFile::DeviceTable, recordNo,
                    "device " + Shown(device.Name) + " has no entry in " + Member(c, DataFile::Devices));
         else
@@ -213,10 +223,10 @@ void CheckOverview(Checker& c, const Device& device, std::set<std::pair<int, int
     CheckPageLength(c, page, fileNo, start + 1, of);
 }
 
-void CheckLiterature(Checker& c, const Device& device, std::set<int>& checked) {
+void CheckLiterature(Checker& c, const DeviceFiles& files, const Device& device, std::set<int>& checked) {
     if (!Loaded(c, DataFile::LiteratureXref) || !Loaded(c, DataFile::LiteratureList))
         return;
-    int entry = FirstRecordHolding(Records(c, DataFile::LiteratureXref), device.Name);
+    int entry = FirstRecordHolding(files.LiteratureXref, device.Name);
     if (entry == 0 || !checked.insert(entry).second)
         return;
     const std::string& record = Text(c, entry, DataFile::LiteratureXref);
@@ -235,7 +245,7 @@ void CheckLiterature(Checker& c, const Device& device, std::set<int>& checked) {
         // An empty item (a comma at the end) is an empty line on the page.
         if (item.empty())
             continue;
-        int found = FirstRecordHolding(Records(c, DataFile::LiteratureList), item);
+        int found = FirstRecordHolding(files.LiteratureList, item);
         std::string shown =
             item == NoteItem ? "the note item " + std::string(NoteItem) : "literature number " + Quoted(item);
         if (found == 0) {
@@ -269,14 +279,17 @@ void CheckLiterature(Checker& c, const Device& device, std::set<int>& checked) {
 }  // namespace
 
 void CheckDevices(Checker& c, const Table& table) {
+    const DeviceFiles files{Records(c, DataFile::DeviceTable), Records(c, DataFile::Devices),
+                            Records(c, DataFile::Related), Records(c, DataFile::LiteratureXref),
+                            Records(c, DataFile::LiteratureList)};
     RelatedState related;
     std::set<std::pair<int, int>> overviews;
     std::set<int> literature;
     for (const Device& device : DevicesOf(c, table)) {
         CheckSearchName(c, table, device);
-        CheckRun(c, device, related);
-        CheckOverview(c, device, overviews);
-        CheckLiterature(c, device, literature);
+        CheckRun(c, files, device, related);
+        CheckOverview(c, files, device, overviews);
+        CheckLiterature(c, files, device, literature);
     }
 }
 

@@ -29,12 +29,12 @@ void ReportDamagedCodes(Checker& c, int fileNo, int recordNo, const RecordCodes&
 
 }  // namespace
 
-std::optional<std::span<const uint8_t>> MemberBytes(Checker& c, std::span<const uint8_t> archive,
-                                                    const ArchiveDirectory& directory, std::string_view name,
+std::optional<std::span<const uint8_t>> MemberBytes(Checker& c, std::string_view name,
                                                     std::string_view whenMissing) {
+    const ArchiveDirectory& directory = *c.Directory;
     int memberNo = OpenedEntry(directory.Entries, name);
     if (memberNo != 0)
-        return MemberData(archive, directory.Entries[static_cast<size_t>(memberNo - 1)]);
+        return MemberData(c.Archive, directory.Entries[static_cast<size_t>(memberNo - 1)]);
     int similar = FindMember(directory, name);
     if (similar != 0)
         c.Lines.push_back(UpperName(name) + ": stored as " +
@@ -49,7 +49,8 @@ bool FitsLoader(Checker& c, std::string_view member, size_t size) {
     if (size <= MaxDataFileSize)
         return true;
     c.Lines.push_back(std::string(member) + ": " + std::to_string(size) +
-                      " bytes; the program loads only members below 65536 bytes (64 KB)");
+                      " bytes; the program loads only members below " + std::to_string(MaxDataFileSize + 1) +
+                      " bytes (64 KB)");
     return false;
 }
 
@@ -57,13 +58,14 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
     for (int fileNo = 1; fileNo <= DataFile::LastLoaded; ++fileNo)
         c.Files[static_cast<size_t>(fileNo)].Member = UpperName(DataFileNames[fileNo]);
 
-    ArchiveDirectory directory;
+    c.Archive = archive;
     try {
-        directory = ReadArchiveDirectory(archive, archiveName);
+        c.Directory = ReadArchiveDirectory(archive, archiveName);
     } catch (const ToolFailure& failure) {
         c.Lines.push_back(failure.Text);
         return;
     }
+    const ArchiveDirectory& directory = *c.Directory;
     if (directory.Entries.size() > static_cast<size_t>(MemberLimit))
         c.Lines.push_back(std::string(archiveName) + ": " + std::to_string(directory.Entries.size()) +
                           " members; the program refuses a directory of more than " +
@@ -73,7 +75,7 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
         if (fileNo == DataFile::Dictionary)
             continue;
         LoadedFile& file = c.Files[static_cast<size_t>(fileNo)];
-        auto bytes = MemberBytes(c, archive, directory, file.Member, "the program stops at start-up");
+        auto bytes = MemberBytes(c, file.Member, "the program stops at start-up");
         if (!bytes || !FitsLoader(c, file.Member, bytes->size()))
             continue;
         try {
@@ -88,7 +90,7 @@ void LoadMembers(Checker& c, std::span<const uint8_t> archive, std::string_view 
 
     std::vector<std::string> words;
     bool haveWords = false;
-    auto dictionary = MemberBytes(c, archive, directory, DictionaryMember, "the program stops at start-up");
+    auto dictionary = MemberBytes(c, DictionaryMember, "the program stops at start-up");
     if (dictionary && FitsLoader(c, DictionaryMember, dictionary->size())) {
         try {
             words = UnpackDictionary(*dictionary, std::string(DictionaryMember) + ": damaged");

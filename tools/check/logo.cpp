@@ -47,15 +47,10 @@ void CheckLogoCodes(Checker& c, std::span<const uint8_t> member) {
 
 }  // namespace
 
-void CheckLogo(Checker& c, std::span<const uint8_t> archive, std::string_view archiveName) {
-    ArchiveDirectory directory;
-    try {
-        directory = ReadArchiveDirectory(archive, archiveName);
-    } catch (const ToolFailure&) {
+void CheckLogo(Checker& c) {
+    if (!c.Directory)
         return;   // reported with the members
-    }
-    auto member =
-        MemberBytes(c, archive, directory, LogoMember, "the program stops at start-up on a colour display");
+    auto member = MemberBytes(c, LogoMember, "the program stops at start-up on a colour display");
     const std::string name(LogoMember);
     if (!member || !FitsLoader(c, name, member->size()))
         return;
@@ -72,6 +67,5 @@ void CheckLogo(Checker& c, std::span<const uint8_t> archive, std::string_view ar
     if (std::find(picture.begin(), picture.end(), 1) == picture.end())
         c.Lines.push_back(name + ": the picture is all dark");
 }
-
 
 }  // namespace km3::check

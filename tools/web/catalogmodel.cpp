@@ -38,7 +38,7 @@ void BuildMenus(Catalogue& c) {
                                   {"", "families", "sales-offices", "request-form", "disk-copy", "literature",
                                    "subscription", "bbs", ""}));
     std::vector<std::string> categories;
-    for (int category = 1; category <= 8; ++category)
+    for (int category = 1; category <= CategoryCount; ++category)
         categories.push_back("category-" + std::to_string(category));
     c.Menus.push_back(FixedMenuOf(c, "categories", MenuId::Categories, categories));
     c.Menus.push_back(FixedMenuOf(c, "sales-offices", MenuId::SalesOffices,
@@ -82,7 +82,7 @@ ShownDocument LayOut(const Catalogue& c, std::string slug, std::string title, ui
 void ReadDevices(Catalogue& c) {
     const FileRecords& table = c.Files[DataFile::DeviceTable];
     CatalogDevice* last = nullptr;
-    for (int r = FirstDeviceRecord; r < table.Count; ++r) {
+    for (int r = FirstDeviceRecord; r <= LastDeviceRecord(table); ++r) {
         std::string line = table.Text(r);
         size_t tilde = line.find('~');
         int digit = CategoryDigit(line);

@@ -112,8 +112,10 @@ std::string BlankedLine(const Catalogue& c, int record);
 // footnote marks kept.
 std::vector<std::string> FieldsOf(const Catalogue& c, const CatalogDevice& device, int column);
 // Whether a footnote mark ("~" and a small letter) stands at text[p]. The site and
-// the export take every such mark of a value, the screens the first "~" of a value
-// whatever follows it (catalog/marks.h); the checker reports a value where they differ.
+// the export take every such mark of a value. The screens read a value their own way
+// (DrawMarker, devices/footnotes.cpp): its first "~" and whatever follows it, a NUL
+// too, which catalog/marks.h's FootnoteLetterOf cannot tell from no letter at all.
+// The checker reports a value where these readings differ.
 bool IsFootnoteMark(std::string_view text, size_t p);
 // The footnote letters of a text, distinct, as met.
 std::string FootnoteLetters(std::string_view text);
