@@ -377,6 +377,9 @@ void OpenDeviceOfList(benchmark::State& state) {
 BENCHMARK(OpenDeviceOfList)->Name("Key/EnterInDeviceList")->Unit(benchmark::kMicrosecond);
 
 void DeviceSearchKey(benchmark::State& state) {
+    // The part number typed is read from the catalogue, which must be loaded first even
+    // when this benchmark runs alone.
+    LoadCatalogue();
     KeyBench(state, TheSubjects().LastDevice + "<Enter><Esc>", [] { DeviceSearch(); });
 }
 BENCHMARK(DeviceSearchKey)->Name("Key/DeviceSearchEnter")->Unit(benchmark::kMicrosecond);

@@ -54,7 +54,7 @@ void CheckLogo(Checker& c) {
     const std::string name(LogoMember);
     if (!member || !FitsLoader(c, name, member->size()))
         return;
-    if (member->size() < 4) {
+    if (member->size() < LogoFormat::HeadSize) {
         c.Lines.push_back(name + ": " + std::to_string(member->size()) + " bytes, too few for its head");
         return;
     }
