@@ -1,5 +1,6 @@
 #include "printing/printer.h"
 
+#include <optional>
 #include <string>
 
 #include "catalog/pagetext.h"
@@ -19,6 +20,7 @@ bool PrintFailed = false;
 namespace {
 
 bool CheckBoxShown = false;   // the "Checking Printer" box is over the screen
+std::optional<uint8_t> LastSent;   // the last byte the printer took in this printout
 
 // Mended: the printer menu does what its items say: the second sends the screen's
 // characters as they are, the third goes through the DOS printer output.
@@ -74,6 +76,10 @@ void PollAbortKey() {
         Beep();
 }
 
+void EndCutPrintout();
+
+// Faithful: the box also follows an ESC that aborted the printout, and a second ESC
+// closes it, as it closes the box of a printer that failed.
 void ShowNotReady() {
     SaveScreen();
     HideCursor();
@@ -86,7 +92,42 @@ void ShowNotReady() {
     while (ReadKey() != KeyEsc) {
     }
     RestoreCrt();
+    EndCutPrintout();
     PrinterJobEnd();
+}
+
+// The printer's status error after c went out, sent again while the printer is not
+// ready: eleven sends in all, or one after a time-out.
+uint8_t SendWithRetries(uint8_t c) {
+    uint8_t error = 0;
+    int tries = 0;
+    do {
+        error = StatusError(PrinterSendByte(c));
+        if (error != 0) {
+            if (error & 0x01)
+                tries = Sends - 1;
+            else
+                WaitMs(RetryMs);
+        }
+        ++tries;
+    } while (error != 0 && tries < Sends);
+    if (error == 0)
+        LastSent = c;
+    return error;
+}
+
+// Mended: a printout cut with ESC still ends its line and its page, so the next one
+// starts at the top of a new sheet. One the printer failed in gets nothing more, and
+// one that sent nothing yet leaves no empty page.
+void EndCutPrintout() {
+    if (PrintFailed || !LastSent)
+        return;
+    if (*LastSent != 10 && *LastSent != 12)
+        for (uint8_t c : {uint8_t{13}, uint8_t{10}})
+            if (SendWithRetries(c) != 0)
+                return;
+    if (*LastSent != 12)
+        SendWithRetries(12);
 }
 
 void BiosPrintChar(uint8_t c) {
@@ -96,19 +137,8 @@ void BiosPrintChar(uint8_t c) {
     if (KeyWaiting())
         PollAbortKey();
     uint8_t error = 0;
-    if (!PrintingStopped()) {
-        int tries = 0;
-        do {
-            error = StatusError(PrinterSendByte(c));
-            if (error != 0) {
-                if (error & 0x01)
-                    tries = Sends - 1;
-                else
-                    WaitMs(RetryMs);
-            }
-            ++tries;
-        } while (error != 0 && tries < Sends);
-    }
+    if (!PrintingStopped())
+        error = SendWithRetries(c);
     if (error != 0)
         PrintFailed = true;
     if (CheckBoxShown) {
@@ -125,6 +155,7 @@ void DosPrintChar(uint8_t c) {
         CheckBoxShown = false;
     }
     DosPrinterOutput(c);
+    LastSent = c;
 }
 
 }  // namespace
@@ -142,12 +173,20 @@ void PrintChar(uint8_t c) {
         BiosPrintChar(c);
 }
 
+namespace {
+
+// Mended: for the plain ASCII printer a text's characters outside ASCII print as the
+// screen's do, through the table; only the PC character set takes them as they are.
+uint8_t PrintedForm(uint8_t c) { return c >= 127 && !SendsUntranslated() ? PrintTable[c] : c; }
+
+}  // namespace
+
 void PrintText(std::string_view text) {
     for (char c : text) {
         if (PrintingStopped())
             return;
         if (!IsControlByte(c))
-            PrintChar(static_cast<uint8_t>(c));
+            PrintChar(PrintedForm(static_cast<uint8_t>(c)));
     }
 }
 
@@ -169,6 +208,7 @@ void PrintFormFeed() { PrintChar(12); }
 void ShowCheckingPrinter() {
     // Whatever a stopped printout left for the spooler goes before this one starts.
     PrinterJobEnd();
+    LastSent.reset();
     CheckBoxShown = true;
     SaveScreen();
     SetTextBackground(15);

@@ -21,6 +21,10 @@ Leave PrinterPopup() {
     // Mended: F1 and F4 end the pop-up as they end every other loop.
     MenuStep step = ChooseFromMenu(menu, MenuKeyRules{.Print = nullptr, .BeepsOtherKeys = false});
     Choice.Cancelled = step.Meaning == MenuKey::Escape;
+    // Mended: the pop-up is the printer menu, and its letter stores the choice as the
+    // menu does in the main loop; Enter keeps the stored one there as here.
+    if (step.Meaning == MenuKey::Letter)
+        StorePrinterItem(SelectedItem(menu));
     if (step.Meaning == MenuKey::Unwind)
         DiscardCrt();
     else
@@ -45,6 +49,10 @@ void ResetPrinterChoice() { Choice = PrinterChoice{}; }
 void SetPrinterOptions(bool optionA, bool optionB) {
     Choice.OptionA = optionA ? 1 : 0;
     Choice.OptionB = optionB ? 1 : 0;
+}
+
+void StorePrinterItem(int item) {
+    SetPrinterOptions(item == PrinterItem::PcCharacters, item == PrinterItem::ThroughDos);
 }
 
 void MarkPrinterChosen() { Choice.Chosen = true; }

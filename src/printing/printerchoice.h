@@ -3,8 +3,8 @@
 // bytes hold (the item last taken in the printer menu), whether the printer was
 // asked for in this run, and whether that pop-up was left with ESC; and the one rule
 // by which a printout asks for it. The first printout of a run asks for the printer
-// with menu 4 as a pop-up over the screen; the pop-up stores no choice, only a letter
-// in menu 4 of the main loop does.
+// with menu 4 as a pop-up over the screen; a letter there stores the choice as a
+// letter in menu 4 of the main loop does.
 
 #include <cstdint>
 #include <functional>
@@ -27,10 +27,13 @@ void ResetPrinterChoice();   // as a run starts: nothing asked for, both options
 // The one way the options change: from the settings file, or by a letter in menu 4.
 // Either byte is 1 or else 0.
 void SetPrinterOptions(bool optionA, bool optionB);
+// A letter of the printer menu, in the main loop or in the pop-up: item 2 sets the
+// first option, item 3 the second, item 1 neither.
+void StorePrinterItem(int item);
 void MarkPrinterChosen();   // menu 4 left with Enter: nothing stored, and not asked for again
 // The pop-up, unless the printer was asked for already (then Back): menu 4 over the
-// screen until a choice or ESC (Back), or F1 or F4 (their Leave). The choice is not
-// stored. Only the search box asks without printing; its ESC skips the next printout.
+// screen until a choice or ESC (Back), or F1 or F4 (their Leave). A letter stores
+// its choice; Enter keeps the stored one. Only the search box asks without printing; its ESC skips the next printout.
 Leave AskForPrinter();
 // Every printout that a key or a menu item asks for: the printer asked for first in a
 // run, then print, unless the pop-up was last left with ESC: that skips this one

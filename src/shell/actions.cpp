@@ -124,8 +124,7 @@ ActionEnd ApplyColorScheme(const MenuRec& menu, const LoopMenus& menus) {
 }
 
 ActionEnd StorePrinterChoice(const MenuRec& menu) {
-    int item = SelectedItem(menu);
-    SetPrinterOptions(item == PrinterItem::PcCharacters, item == PrinterItem::ThroughDos);
+    StorePrinterItem(SelectedItem(menu));
     return NothingToDraw;
 }
 

@@ -10,6 +10,8 @@
 #include "platform/machine.h"
 #include "printing/document.h"
 #include "printing/printer.h"
+#include "printing/printerchoice.h"
+#include "catalog/ids.h"
 #include "testsupport.h"
 
 namespace km3 {
@@ -41,6 +43,7 @@ TEST(PrintPrimitives, SendWhatTheTextsHold) {
     std::string dir = test::TempDir("print");
     test::StartMachine();
     StartPrinterForTests("FILE:" + dir + "/out.prn");
+    SetPrinterOptions(true, false);   // the PC character set: the texts go as they are
     PrintAborted = PrintFailed = false;
     PrintLine("a\x02" "b\x04" "c");
     PrintLine("");
@@ -48,6 +51,57 @@ TEST(PrintPrimitives, SendWhatTheTextsHold) {
     PrintFormFeed();
     EXPECT_EQ(test::ReadFileBytes(dir + "/out.prn"),
               (test::Bytes{'a', 'b', 'c', 13, 10, 13, 10, 0x10, 0xFF, 12}));
+}
+
+TEST(PrintPrimitives, ThePlainPrinterGetsOnlyAscii) {
+    std::string dir = test::TempDir("print-choice");
+    // 5 \xE6s \xFA 3\xF8C \xB3: "5 µs · 3°C │", and the block toggle 17 as it stands.
+    const std::string text = "5 \xE6s \xFA 3\xF8" "C \xB3\x11\x7F";
+    struct Case { int item; std::string printed; };
+    const Case cases[] = {
+        {PrinterItem::Standard, "5 us   3.C |\x11 "},
+        {PrinterItem::PcCharacters, text},
+        {PrinterItem::ThroughDos, "5 us   3.C |\x11 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        test::StartMachine();
+        std::string path = dir + "/" + std::to_string(c.item) + ".prn";
+        StartPrinterForTests("FILE:" + path);
+        StorePrinterItem(c.item);
+        PrintAborted = PrintFailed = false;
+        PrintText(text);
+        test::Bytes want(c.printed.begin(), c.printed.end());
+        EXPECT_EQ(test::ReadFileBytes(path), want);
+    }
+}
+
+// ESC while a printout runs: the not-ready box, closed with a second ESC; the bytes
+// sent so far get their line end and a form feed, and nothing follows in that printout.
+TEST(PrintPrimitives, ACutPrintoutEndsItsLineAndPage) {
+    std::string dir = test::TempDir("print-cut");
+    struct Case { std::string keys; test::Bytes printed; };
+    const Case cases[] = {
+        {"<!Esc><Esc>", {}},                                     // nothing sent: no empty page
+        {"<!x41><!Esc><Esc>", {'a', 13, 10, 12}},                // cut inside a line
+        {"<!x41><!x41><!x41><!x41><!Esc><Esc>", {'a', 'b', 'c', 13, 13, 10, 12}},   // between 13 and 10
+        {"<!x41><!x41><!x41><!x41><!x41><!Esc><Esc>", {'a', 'b', 'c', 13, 10, 12}}, // after a line end
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        test::StartMachine(DefaultMemory, c.keys);
+        std::string path = dir + "/" + std::to_string(++n) + ".prn";
+        StartPrinterForTests("FILE:" + path);
+        ShowCheckingPrinter();
+        PrintAborted = PrintFailed = false;
+        PrintLine("abc");
+        PrintLine("def");
+        PrintFormFeed();
+        EXPECT_TRUE(PrintAborted);
+        EXPECT_FALSE(PrintFailed);
+        EXPECT_EQ(test::ReadFileBytes(path), c.printed);
+    }
 }
 
 TEST(PrintPrimitives, ANotReadyPrinterIsTriedElevenTimes) {
