@@ -32,6 +32,15 @@ void OpenSearchBox(std::string_view title) {
     DrawTitle(title, 20);
 }
 
+// Mended: blanks round a part number are no part of it, and a part number of blanks
+// alone is refused as an empty one is.
+std::string WithoutOuterBlanks(const std::string& typed) {
+    size_t first = typed.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    return typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+}
+
 PartNumberInput AskPartNumber(std::string_view title) {
     OpenSearchBox(title);
     return ReadPartNumber();
@@ -57,7 +66,7 @@ PartNumberInput ReadPartNumber() {
         if (key.Extended)
             continue;
         if (key.Code == KeyEnter || key.Code == KeyEsc) {
-            if (key.Code == KeyEnter && partNumber.empty()) {
+            if (key.Code == KeyEnter && WithoutOuterBlanks(partNumber).empty()) {
                 Beep();
                 continue;
             }
@@ -86,7 +95,7 @@ PartNumberInput ReadPartNumber() {
         return {std::nullopt, key.Global};
     if (key.Code != KeyEnter)
         return {};
-    return {partNumber, Leave::Stay};
+    return {WithoutOuterBlanks(partNumber), Leave::Stay};
 }
 
 uint16_t FindExact(std::string_view key) {

@@ -26,6 +26,8 @@ struct PartNumberInput {
 // says how: Back, or the Leave of F1 or F4.
 Leave DeviceSearch();
 Leave PartialDeviceSearch();
+// The part number as typed, without the blanks round it; Enter on nothing but blanks
+// beeps and the input goes on.
 PartNumberInput ReadPartNumber();
 // The first device line, from record 3 on, whose device name is the key; 0 for none.
 uint16_t FindExact(std::string_view key);

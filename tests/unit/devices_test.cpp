@@ -7,6 +7,7 @@
 #include "devices/devicetable.h"
 #include "devices/footnotes.h"
 #include "devices/search.h"
+#include "platform/headless/console.h"
 #include "platform/machine.h"
 #include "screen/textout.h"
 #include "testsupport.h"
@@ -51,6 +52,28 @@ TEST(DeviceTable, SelectsCategoriesAndPartialMatches) {
 
     EXPECT_EQ(FindExact("KMB2"), 6);
     EXPECT_EQ(FindExact("KMB"), 0);
+}
+
+// The part number goes to the search without the blanks round it; blanks alone are
+// refused with a beep, as an empty input is, and the input goes on.
+TEST(DeviceSearch, TakesThePartNumberWithoutOuterBlanks) {
+    struct Case { std::string keys; std::optional<std::string> taken; int beeps; };
+    const Case cases[] = {
+        {" km40a17 <Enter>", "KM40A17", 0},
+        {"KM40 A17<Enter>", "KM40 A17", 0},        // a blank inside stays
+        {"<Space><Enter>x<Enter>", "X", 1},
+        {"   <Enter><Bksp><Bksp><Bksp>a<Enter>", "A", 1},
+        {"<Enter>b<Enter>", "B", 1},
+        {"  <Esc>", std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        test::StartMachine(DefaultMemory, c.keys);
+        long long before = VirtualClockMs();
+        PartNumberInput input = ReadPartNumber();
+        EXPECT_EQ(input.PartNumber, c.taken);
+        EXPECT_EQ(VirtualClockMs() - before, 100 * c.beeps);   // a beep lasts 100 ms
+    }
 }
 
 TEST(Footnotes, MarksShowAsTheLetterAndAreCollectedOnce) {
