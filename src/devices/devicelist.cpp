@@ -134,6 +134,8 @@ void MarkRow(const ListView& view, const TableView& table, char ch) {
     SetColors(Slot::Marker, Slot::Background);
     PutAt(2, view.CursorPos + 5, std::string(1, ch));
     SetColors(Slot::Emphasis, Slot::Background);
+    // Faithful: the counter sets the marker's steps against the list's rows, the
+    // rows without a device name among them.
     PutAt(35, 18, " " + std::to_string(view.ItemNo) + " of " + std::to_string(table.RowCount) + " ");
 }
 
@@ -260,6 +262,7 @@ Leave ListKey(ListView& view, const TableView& table, uint8_t file, bool& redraw
         case Scan::Down: redraw = CursorDown(view, table); break;
         case Scan::PgUp: redraw = PrevScreen(view, table); break;
         case Scan::PgDn: redraw = NextScreen(view, table); break;
+        // Faithful: Home and End beep here as every other key the list does not take.
         default: Beep(); break;
         }
         return Leave::Stay;
