@@ -109,6 +109,8 @@ void CloseMenu(const MenuRec& menu) {
         ShrinkFrame(menu.X1, menu.X2 + 2, menu.Y1, menu.Y2);
 }
 
+// Faithful: the version and the free memory of F5 are written into the header,
+// where they stay until the header is drawn again.
 void ShowVersion() {
     SetColors(Slot::Plain, Slot::Background);
     WriteCentered("Version " KM3_VERSION, 3);
