@@ -128,6 +128,8 @@ void LayoutMenu(MenuRec& menu) {
         CutForScreen(item);
     CutForScreen(menu.Title);
     int w = WidestText(menu);
+    // Faithful: a menu is laid out from its own texts alone, whatever it is drawn over;
+    // a long title moves the items right, to its middle.
     menu.X1 = static_cast<uint8_t>(34 - w / 2);
     menu.X2 = static_cast<uint8_t>(menu.X1 + w + 6);
     int n = std::min(ItemCount(menu), Limit::MenuItems);

@@ -84,10 +84,12 @@ void ShowNotReady() {
     SaveScreen();
     HideCursor();
     SetTextColor(0);
-    PutAt(29, 6, std::string(22, ' '));
-    PutAt(29, 7, " PRINTER IS NOT READY ");
-    PutAt(29, 8, "  Press ESC to Abort  ");
-    PutAt(29, 9, std::string(22, ' '));
+    // Mended: the notice has a frame of its own, so that over a menu it reads as a box
+    // and not as words written into the menu's frame.
+    PutAt(28, 6, "\xDA" + std::string(22, '\xC4') + "\xBF");
+    PutAt(28, 7, "\xB3 PRINTER IS NOT READY \xB3");
+    PutAt(28, 8, "\xB3  Press ESC to Abort  \xB3");
+    PutAt(28, 9, "\xC0" + std::string(22, '\xC4') + "\xD9");
     Beep();
     while (ReadKey() != KeyEsc) {
     }

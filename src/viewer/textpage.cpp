@@ -145,6 +145,8 @@ void PlacePage(TextPage& page) {
     // Mended: a page wider than the screen gets the screen's full width, and a box
     // taller than the screen is kept on it.
     int w = std::min(PageWidth(page), Limit::PageWidth);
+    // Faithful: every width is centred by the same rule, so a box 73 to 75 wide stands
+    // one column off the header's frame; a tall box clears only itself, not the header.
     page.BoxLeft = 39 - w / 2;
     page.BoxRight = page.BoxLeft + w + 3;
     if (page.PageHeight > 15) {

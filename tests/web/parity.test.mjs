@@ -49,10 +49,12 @@ function runKm3(archive, script) {
   return readFileSync(snaps, "utf8").split(/^=== snap .*\n/m).slice(1).map((s) => s.split("\n").slice(0, 25));
 }
 
+// "found", "not found", or "refused" when the search box still waits for a part number.
 function km3Exact(archive, query) {
   const [screen] = runKm3(archive, `D${typed(query)}<Enter><Snap>`);
   const notFound = message(archive, NotFoundMsg);
-  return !screen.some((line) => line.includes(notFound));
+  if (screen.some((line) => line.includes(notFound))) return "not found";
+  return screen.some((line) => line.includes("─ Device Search ─")) ? "refused" : "found";
 }
 
 // The first column of every row of the list, page after page.
@@ -61,6 +63,7 @@ function km3Partial(archive, query, nameWidth) {
   // The message is centred on the screen's 80 columns: its start is enough.
   const noMatch = message(archive, NoPartialMatchMsg).slice(0, 40);
   if (screens[0].some((line) => line.includes(noMatch))) return [];
+  if (screens[0].some((line) => line.includes("─ Partial Device Search ─"))) return [];   // refused
   const names = [], seen = new Set();
   for (const screen of screens) {
     const counter = / (\d+) of (\d+) /.exec(screen[17]);
@@ -90,9 +93,10 @@ for (const [name, archiveOf] of [["sample", () => sample], ["fixture", () => fix
     for (const [what, query] of QUERIES) {
       await siteSearch(page, site, "device-search.html", query);
       const hit = await page.$eval(".results", (r) => r.querySelector("p.hit")?.textContent ?? null);
-      const found = km3Exact(archive, query);
-      assert.equal(hit !== null, found, `${what} (${JSON.stringify(query)}): exact`);
-      if (found) assert.equal(hit, query.toUpperCase());
+      const notice = await page.$eval(".results", (r) => r.querySelector("p.notice") !== null);
+      const siteAnswer = hit !== null ? "found" : notice ? "not found" : "refused";
+      assert.equal(siteAnswer, km3Exact(archive, query), `${what} (${JSON.stringify(query)}): exact`);
+      if (hit !== null) assert.equal(hit, query.toUpperCase().trim());
 
       await siteSearch(page, site, "partial-search.html", query);
       const rows = await page.$$eval(".results tbody tr th", (ths) => ths.map((th) => th.textContent.trim()));

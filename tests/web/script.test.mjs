@@ -35,7 +35,9 @@ const index = {
 test("the key is what the program's search box takes", () => {
   const cases = [
     ["km21e25", "KM21E25"],
-    ["KM21 E25 ", "KM21 E25 "],
+    ["KM21 E25 ", "KM21 E25"],   // blanks round it are dropped, those inside kept
+    ["  km21e25", "KM21E25"],
+    ["   ", ""],
     ["k\tm\u00e9\u00ff3", "KM3"],   // control and non-ASCII characters are not taken
     ["a".repeat(30), "A".repeat(22)],
     ["~{}", "~{}"],

@@ -8,7 +8,8 @@ var KM3 = (function () {
       if (code < 32 || code > 126) continue;
       key += code >= 97 && code <= 122 ? String.fromCharCode(code - 32) : typed[i];
     }
-    return key;
+    // Blanks round a part number are no part of it, as in the program's search box.
+    return key.replace(/^ +| +$/g, "");
   }
   function deviceName(line) {
     var p = line.indexOf("~");
