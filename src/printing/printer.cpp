@@ -76,28 +76,6 @@ void PollAbortKey() {
         Beep();
 }
 
-void EndCutPrintout();
-
-// Faithful: the box also follows an ESC that aborted the printout, and a second ESC
-// closes it, as it closes the box of a printer that failed.
-void ShowNotReady() {
-    SaveScreen();
-    HideCursor();
-    SetTextColor(0);
-    // Mended: the notice has a frame of its own, so that over a menu it reads as a box
-    // and not as words written into the menu's frame.
-    PutAt(28, 6, "\xDA" + std::string(22, '\xC4') + "\xBF");
-    PutAt(28, 7, "\xB3 PRINTER IS NOT READY \xB3");
-    PutAt(28, 8, "\xB3  Press ESC to Abort  \xB3");
-    PutAt(28, 9, "\xC0" + std::string(22, '\xC4') + "\xD9");
-    Beep();
-    while (ReadKey() != KeyEsc) {
-    }
-    RestoreCrt();
-    EndCutPrintout();
-    PrinterJobEnd();
-}
-
 // The printer's status error after c went out, sent again while the printer is not
 // ready: eleven sends in all, or one after a time-out.
 uint8_t SendWithRetries(uint8_t c) {
@@ -130,6 +108,26 @@ void EndCutPrintout() {
                 return;
     if (*LastSent != 12)
         SendWithRetries(12);
+}
+
+// Faithful: the box also follows an ESC that aborted the printout, and a second ESC
+// closes it, as it closes the box of a printer that failed.
+void ShowNotReady() {
+    SaveScreen();
+    HideCursor();
+    SetTextColor(0);
+    // Mended: the notice has a frame of its own, so that over a menu it reads as a box
+    // and not as words written into the menu's frame.
+    PutAt(28, 6, "\xDA" + std::string(22, '\xC4') + "\xBF");
+    PutAt(28, 7, "\xB3 PRINTER IS NOT READY \xB3");
+    PutAt(28, 8, "\xB3  Press ESC to Abort  \xB3");
+    PutAt(28, 9, "\xC0" + std::string(22, '\xC4') + "\xD9");
+    Beep();
+    while (ReadKey() != KeyEsc) {
+    }
+    RestoreCrt();
+    EndCutPrintout();
+    PrinterJobEnd();
 }
 
 void BiosPrintChar(uint8_t c) {
