@@ -61,7 +61,9 @@ const VerbRec Verbs[] = {
     {"site", "ARCHIVE DIR [--pc-look]", "write the catalogue as a web site to DIR",
      "Writes every menu, document, category and device page of ARCHIVE as linked HTML\n"
      "pages with the searches, into DIR (written whole or not at all; DIR may be\n"
-     "missing, empty or a site written before).\n"
+     "missing, empty or a site written before that holds only the files km3tool wrote\n"
+     "there, as its .km3site lists them; a link is followed to the folder it leads to).\n"
+     "The root, the current folder and a folder that holds ARCHIVE are refused.\n"
      "  --pc-look   add the PC font and its licence notice and show the pages in it\n"},
     {"export", "ARCHIVE [OPTION]...", "write the catalogue as JSON, its devices as CSV",
      "Writes to standard output, or to FILE through a temporary file and a rename.\n"
