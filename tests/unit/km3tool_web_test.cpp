@@ -1,10 +1,18 @@
-// km3tool's data outputs: the CSV cells a spreadsheet would evaluate.
+// km3tool's outputs: the CSV cells a spreadsheet would evaluate, and the site's
+// folder that an earlier site's mark allows to replace.
 
+#include "tools/km3tool.h"
 #include "tools/web/export.h"
+#include "tools/web/sitefolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace km3 {
 namespace {
@@ -68,6 +76,67 @@ TEST(Km3ToolExport, WritesFormulaCellsAsText) {
         EXPECT_EQ(CsvField(c.Value), c.Written);
         EXPECT_EQ(TakenForFormula(c.Value), c.Written.starts_with("\"'"));
     }
+}
+
+struct SiteFolderCase {
+    std::vector<std::string> Before;   // what OUTDIR holds: "name" a file, "name/" a folder
+    std::string Mark;                  // its .km3site, or "-" for none
+    std::string Refusal;               // the end of the message, or empty when replaced
+};
+
+const SiteFolderCase SiteFolderCases[] = {
+    {{}, "-", ""},
+    {{"index.html", "fonts/", "fonts/a.ttf"}, "A site\nindex.html\nfonts/\nfonts/a.ttf\n", ""},
+    {{"index.html"}, "A site\nindex.html\nfonts/\nfonts/a.ttf\n", ""},   // fewer than listed
+    {{}, "A site written long ago\n", ""},
+    {{"index.html", "mine.css"}, "A site\nindex.html\n", "it holds mine.css, which km3tool did not write there; not replaced"},
+    {{"index.html", "fonts/", "fonts/a.ttf", "fonts/b.ttf"}, "A site\nindex.html\nfonts/\nfonts/a.ttf\n",
+     "it holds fonts/b.ttf, which km3tool did not write there; not replaced"},
+    {{"fonts/"}, "A site\nfonts/a.ttf\n", "it holds fonts/, which km3tool did not write there; not replaced"},
+    {{"b.html", "a.html"}, "A site\nindex.html\n", "it holds a.html, which km3tool did not write there; not replaced"},
+    {{"index.html"}, "A site written long ago\n", "it holds index.html, which km3tool did not write there; not replaced"},
+    {{"index.html"}, "-", "a folder that holds files and no site written by km3tool (index.html); not replaced"},
+};
+
+TEST(Km3ToolSite, ReplacesOnlyWhatTheMarkLists) {
+    std::filesystem::path work = std::filesystem::temp_directory_path() / ("km3tool-site-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(work);
+    std::ofstream(work / "KM3.DAT") << "KM3";
+    for (const SiteFolderCase& c : SiteFolderCases) {
+        SCOPED_TRACE(testing::PrintToString(c.Before) + " " + testing::PrintToString(c.Mark));
+        std::filesystem::path site = work / "site";
+        std::filesystem::remove_all(site);
+        std::filesystem::create_directory(site);
+        for (const std::string& name : c.Before) {
+            if (name.ends_with("/"))
+                std::filesystem::create_directory(site / name);
+            else
+                std::ofstream(site / name) << "old";
+        }
+        if (c.Mark != "-")
+            std::ofstream(site / ".km3site") << c.Mark;
+        std::string failure = "(no failure)";
+        try {
+            WriteSiteFolder(site.string(), (work / "KM3.DAT").string(), [](const std::filesystem::path& folder) {
+                WriteSiteFile(folder / "index.html", "new");
+            });
+        } catch (const ToolFailure& refused) {
+            failure = refused.Text;
+        }
+        if (c.Refusal.empty()) {
+            EXPECT_EQ(failure, "(no failure)");
+            std::ifstream mark(site / ".km3site");
+            std::string heading, listed, rest;
+            std::getline(mark, heading);
+            std::getline(mark, listed);
+            EXPECT_EQ(listed, "index.html");
+            EXPECT_FALSE(std::getline(mark, rest));
+        } else {
+            EXPECT_EQ(failure, site.string() + ": cannot write the site: " + c.Refusal);
+            EXPECT_TRUE(std::filesystem::exists(site / c.Before.back()));
+        }
+    }
+    std::filesystem::remove_all(work);
 }
 
 }  // namespace

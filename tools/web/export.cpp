@@ -274,6 +274,8 @@ bool IsQuantity(std::string_view line) {
 
 }  // namespace
 
+// Mended: a catalogue's text is written so that no spreadsheet runs it; its figures
+// are left as a table writes them.
 bool TakenForFormula(std::string_view cell) {
     if (cell.empty() || std::string_view("=+-@\t\r").find(cell[0]) == std::string_view::npos)
         return false;

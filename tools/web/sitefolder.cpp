@@ -34,7 +34,8 @@ fs::path Building;         // the folder being filled, which no message names
 }
 
 // The folder that OUTDIR names, absolute, with its links followed, a link to a
-// folder not yet made too, so that the site replaces what the link leads to.
+// folder not yet made too. Mended: the site replaces what a link leads to, as every
+// other output does, instead of the link.
 fs::path SiteTarget(std::string given) {
     // Mended: trailing slashes are cut down to the root, never past it.
     while (given.size() > 1 && given.back() == '/')
@@ -61,9 +62,10 @@ bool IsInside(const fs::path& path, const fs::path& folder) {
 std::vector<std::string> EntriesOf(const fs::path& dir) {
     std::vector<std::string> names;
     std::error_code error;
-    for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end; it.increment(error))
-        names.push_back(it->path().lexically_relative(dir).generic_string() +
-                        (it->is_directory() && !it->is_symlink() ? "/" : ""));
+    for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        bool folder = fs::is_directory(it->symlink_status(error));
+        names.push_back(it->path().lexically_relative(dir).generic_string() + (folder ? "/" : ""));
+    }
     if (error)
         SiteFail("cannot read what it holds: " + error.message());
     std::sort(names.begin(), names.end());
@@ -74,7 +76,8 @@ std::vector<std::string> EntriesOf(const fs::path& dir) {
 std::set<std::string> MarkedNames(const fs::path& dir, bool& marked) {
     std::set<std::string> names;
     std::ifstream mark(dir / SiteMark);
-    marked = fs::is_regular_file(dir / SiteMark);
+    std::error_code error;
+    marked = fs::is_regular_file(fs::symlink_status(dir / SiteMark, error));
     std::string line;
     for (bool heading = true; std::getline(mark, line); heading = false)
         if (!heading)
@@ -82,9 +85,9 @@ std::set<std::string> MarkedNames(const fs::path& dir, bool& marked) {
     return names;
 }
 
-// Only a folder that is empty, or holds a site km3tool wrote and nothing else, is
-// replaced; a file added there by hand (a style sheet, a copy of the archive) would
-// be lost with it.
+// Mended: only a folder that is empty, or holds a site km3tool wrote and nothing
+// else, is replaced; a file added there by hand (a style sheet, a copy of the
+// archive) would be lost with it.
 void RefuseStrangers(const fs::path& target) {
     bool marked = false;
     std::set<std::string> written = MarkedNames(target, marked);
