@@ -4,6 +4,7 @@
 #include "tools/km3tool.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -190,7 +191,13 @@ void WriteSiteFolder(const std::string& outDir, const std::string& archivePath,
     if (error)
         SiteFail("cannot make the folder it goes in: " + error.message());
 
+    // The new folder is made private; it gets the mode of the site it replaces, or a
+    // new folder's, so that a web server reads it as before.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    fs::perms mode = fs::is_directory(status) ? status.permissions() : static_cast<fs::perms>(0777 & ~mask);
     Building = FolderBeside(target);
+    fs::permissions(Building, mode, error);
     try {
         fill(Building);
         WriteMark(Building);
