@@ -307,12 +307,13 @@ std::string CsvField(std::string_view cell) {
 int RunExport(const std::string& archivePath, const std::string& format, const std::string& what,
               const std::string& outPath) {
     // Mended: an output that is the archive, by another name, a link or a hard link,
-    // would replace the catalogue with its own export.
+    // would replace the catalogue with its own export (or, appended to, damage it).
     struct stat input {}, output {};
-    if (!outPath.empty() && ::stat(archivePath.c_str(), &input) == 0 && ::stat(outPath.c_str(), &output) == 0 &&
-        input.st_dev == output.st_dev && input.st_ino == output.st_ino)
-        ToolFail(QuotedPath(outPath) + ": cannot write: it is the archive " + QuotedPath(archivePath) +
-                 " that the export reads");
+    bool outputFound = outPath.empty() ? ::fstat(1, &output) == 0 : ::stat(outPath.c_str(), &output) == 0;
+    if (outputFound && ::stat(archivePath.c_str(), &input) == 0 && input.st_dev == output.st_dev &&
+        input.st_ino == output.st_ino)
+        ToolFail((outPath.empty() ? std::string("the standard output") : QuotedPath(outPath)) +
+                 ": cannot write: it is the archive " + QuotedPath(archivePath) + " that the export reads");
     Catalogue c = ReadCatalogue(archivePath);
     std::string wanted = what.empty() ? (format == "csv" ? "devices" : "catalogue") : what;
     if (format == "csv" && wanted != "devices")
