@@ -12,10 +12,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,14 +61,20 @@ const VerbRec Verbs[] = {
     {"site", "ARCHIVE DIR [--pc-look]", "write the catalogue as a web site to DIR",
      "Writes every menu, document, category and device page of ARCHIVE as linked HTML\n"
      "pages with the searches, into DIR (written whole or not at all; DIR may be\n"
-     "missing, empty or a site written before).\n"
+     "missing, empty or a site written before that holds only the files km3tool wrote\n"
+     "there, as its .km3site lists them; a link is followed to the folder it leads to).\n"
+     "The root, the current folder and a folder that holds ARCHIVE are refused.\n"
      "  --pc-look   add the PC font and its licence notice and show the pages in it\n"},
     {"export", "ARCHIVE [OPTION]...", "write the catalogue as JSON, its devices as CSV",
      "Writes to standard output, or to FILE through a temporary file and a rename.\n"
      "  --format=json   the whole catalogue, in the form doc/export-schema.json describes\n"
      "  --format=csv    the device table (RFC 4180, UTF-8), one row per device\n"
      "  --what=devices|catalogue   what JSON holds (CSV holds the devices only)\n"
-     "  -o FILE         write FILE instead of standard output\n"},
+     "  -o FILE         write FILE instead of standard output (- for standard output);\n"
+     "                  the archive itself is refused\n"
+     "A CSV cell that begins with =, +, -, @, a tab or a carriage return is written with\n"
+     "a ' before it, so that a spreadsheet shows it as text; figures such as -5, +5 V,\n"
+     "-40/85°C and -0.5 to 7 V stay as they are. JSON holds every value as it is.\n"},
 };
 
 std::string UsageLine(const VerbRec& verb) {
@@ -94,6 +102,27 @@ const VerbRec* FindVerb(std::string_view name) {
     return nullptr;
 }
 
+std::vector<std::string> ArgumentNames(const VerbRec& verb) {
+    std::vector<std::string> names;
+    for (size_t start = 0; start < verb.Arguments.size();) {
+        size_t end = std::min(verb.Arguments.find(' ', start), verb.Arguments.size());
+        names.emplace_back(verb.Arguments.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+// "list takes one argument, ARCHIVE", "decode takes two arguments, ARCHIVE and MEMBER".
+std::string ArgumentsWanted(const VerbRec& verb) {
+    std::vector<std::string> names = ArgumentNames(verb);
+    const char* const counts[] = {"no argument", "one argument, ", "two arguments, ", "three arguments, "};
+    std::string wanted = std::string(verb.Name) + " takes " +
+                         (names.size() < std::size(counts) ? counts[names.size()] : std::to_string(names.size()) + " arguments, ");
+    for (size_t i = 0; i < names.size(); ++i)
+        wanted += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return wanted;
+}
+
 uint32_t SeedOf(const std::string& option) {
     std::string digits = option.substr(7);
     if (option.rfind("--seed=", 0) != 0 || digits.empty() || digits.size() > 9 ||
@@ -119,10 +148,8 @@ int RunVerb(const std::vector<std::string>& args) {
         std::vector<std::string> rest(args.begin() + 1, args.end());
         return verb->Name == "site" ? km3::RunSiteCommand(rest) : km3::RunExportCommand(rest);
     }
-    size_t wanted =
-        1 + static_cast<size_t>(std::count(verb->Arguments.begin(), verb->Arguments.end(), ' ')) + 1;
-    if (args.size() != wanted)
-        throw UsageFailure{args[0], args[0] + " takes " + std::to_string(wanted - 1) + " arguments"};
+    if (args.size() != 1 + ArgumentNames(*verb).size())
+        throw UsageFailure{args[0], ArgumentsWanted(*verb)};
     if (verb->Name == "check")
         return km3::RunCheck(args[1], std::cout);
     if (verb->Name == "build")
@@ -157,14 +184,53 @@ bool HoldStandardStreams() {
     return outputOpen;
 }
 
+// The standard output, written with write(2), keeping the reason of the first write
+// that failed: a long output (an export) fails long before the last flush, and the
+// errno of that moment is gone by then.
+class StandardOutputBuffer : public std::streambuf {
+public:
+    StandardOutputBuffer() { setp(Buffer.data(), Buffer.data() + Buffer.size()); }
+    int WriteError = 0;   // errno of the failed write, or 0
+
+protected:
+    int_type overflow(int_type ch) override {
+        if (!Drain())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(ch);
+            pbump(1);
+        }
+        return traits_type::not_eof(ch);
+    }
+    int sync() override { return Drain() ? 0 : -1; }
+
+private:
+    bool Drain() {
+        const char* from = pbase();
+        while (from < pptr() && WriteError == 0) {
+            ssize_t put = ::write(1, from, static_cast<size_t>(pptr() - from));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                WriteError = put < 0 ? errno : ENOSPC;
+            else
+                from += put;
+        }
+        setp(Buffer.data(), Buffer.data() + Buffer.size());
+        return WriteError == 0;
+    }
+    std::array<char, 65536> Buffer{};
+};
+
+StandardOutputBuffer StandardOutput;
+
 // Mended: what the verb wrote must have reached the standard output whole; when it
 // did not (a full disk, a closed output), that is a fault, not a success.
 int Finished(int status, bool outputOpen) {
-    errno = 0;
     std::cout.flush();
     if (outputOpen && std::cout.good())
         return status;
-    int error = outputOpen ? errno : EBADF;
+    int error = outputOpen ? StandardOutput.WriteError : EBADF;
     std::cerr << "km3tool: cannot write the standard output"
               << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
     return 1;
@@ -205,8 +271,14 @@ int RunTool(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     bool outputOpen = HoldStandardStreams();
+    std::streambuf* original = std::cout.rdbuf(&StandardOutput);
+    if (::isatty(1))   // lines reach a terminal as they are written
+        std::cout.setf(std::ios::unitbuf);
     std::vector<std::string> args(argv + 1, argv + argc);
     int status = RunTool(args);
     // A usage fault keeps its status; its help went to the standard error.
-    return status == 2 ? status : Finished(status, outputOpen);
+    status = status == 2 ? status : Finished(status, outputOpen);
+    std::cout.flush();
+    std::cout.rdbuf(original);
+    return status;
 }

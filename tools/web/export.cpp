@@ -9,22 +9,115 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <iostream>
 
 namespace km3 {
 
 namespace {
 
-using nlohmann::ordered_json;
+bool IsDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
 
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char ch : text)
+// A letter of a unit: ASCII letters, %, and every byte of a UTF-8 sequence (°, µ, Ω).
+bool IsUnitChar(char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '%' ||
+           static_cast<unsigned char>(ch) >= 0x80;
+}
+
+// Takes text from the front of rest when it is there.
+bool Take(std::string_view& rest, std::string_view text) {
+    if (!rest.starts_with(text))
+        return false;
+    rest.remove_prefix(text.size());
+    return true;
+}
+
+// A number with an optional sign: digits, optionally a point and more digits.
+bool TakeNumber(std::string_view& rest) {
+    std::string_view at = rest;
+    if (!at.empty() && (at[0] == '+' || at[0] == '-'))
+        at.remove_prefix(1);
+    size_t digits = 0;
+    while (digits < at.size() && IsDigit(at[digits]))
+        ++digits;
+    if (digits == 0)
+        return false;
+    at.remove_prefix(digits);
+    if (at.size() >= 2 && at[0] == '.' && IsDigit(at[1])) {
+        at.remove_prefix(1);
+        while (!at.empty() && IsDigit(at[0]))
+            at.remove_prefix(1);
+    }
+    rest = at;
+    return true;
+}
+
+// A unit after a number, with or without one blank before it: V, °C, mA, %.
+bool TakeUnit(std::string_view& rest) {
+    std::string_view at = rest;
+    Take(at, " ");
+    size_t length = 0;
+    while (length < at.size() && IsUnitChar(at[length]))
+        ++length;
+    if (length == 0)
+        return false;
+    rest = at.substr(length);
+    return true;
+}
+
+// One line of a cell as a table of figures writes it: -5, +5 V, -40/85°C, -0.5 to 7 V.
+// A range needs its unit at the end, since a spreadsheet computes -40/85 as a division.
+bool IsQuantity(std::string_view line) {
+    std::string_view rest = line;
+    int numbers = 0;
+    bool unitLast = false;
+    do {
+        if (!TakeNumber(rest))
+            return false;
+        ++numbers;
+        unitLast = !rest.starts_with(" to ") && TakeUnit(rest);
+    } while (Take(rest, "/") || Take(rest, " to "));
+    return rest.empty() && (numbers == 1 || unitLast);
+}
+
+}  // namespace
+
+// Mended: a catalogue's text is written so that no spreadsheet runs it; its figures
+// are left as a table writes them.
+bool TakenForFormula(std::string_view cell) {
+    if (cell.empty() || std::string_view("=+-@\t\r").find(cell[0]) == std::string_view::npos)
+        return false;
+    if (cell[0] == '=' || cell[0] == '@' || cell[0] == '\t' || cell[0] == '\r')
+        return true;
+    // A sign: kept when every line is a quantity, or a lone - for "none".
+    size_t start = 0;
+    while (true) {
+        size_t end = cell.find('\n', start);
+        std::string_view line = cell.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!line.empty() && line != "-" && !IsQuantity(line))
+            return true;
+        if (end == std::string_view::npos)
+            return false;
+        start = end + 1;
+    }
+}
+
+std::string CsvField(std::string_view cell) {
+    bool asText = TakenForFormula(cell);
+    if (!asText && cell.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(cell);
+    std::string quoted = asText ? "\"'" : "\"";
+    for (char ch : cell)
         quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
     return quoted + "\"";
 }
+
+namespace {
+
+using nlohmann::ordered_json;
 
 std::string CsvRow(const std::vector<std::string>& fields) {
     std::string row;
@@ -213,6 +306,14 @@ std::string OptionValue(const std::string& arg, std::string_view name) {
 
 int RunExport(const std::string& archivePath, const std::string& format, const std::string& what,
               const std::string& outPath) {
+    // Mended: an output that is the archive, by another name, a link or a hard link,
+    // would replace the catalogue with its own export (or, appended to, damage it).
+    struct stat input {}, output {};
+    bool outputFound = outPath.empty() ? ::fstat(1, &output) == 0 : ::stat(outPath.c_str(), &output) == 0;
+    if (outputFound && ::stat(archivePath.c_str(), &input) == 0 && input.st_dev == output.st_dev &&
+        input.st_ino == output.st_ino)
+        ToolFail((outPath.empty() ? std::string("the standard output") : QuotedPath(outPath)) +
+                 ": cannot write: it is the archive " + QuotedPath(archivePath) + " that the export reads");
     Catalogue c = ReadCatalogue(archivePath);
     std::string wanted = what.empty() ? (format == "csv" ? "devices" : "catalogue") : what;
     if (format == "csv" && wanted != "devices")
@@ -239,8 +340,13 @@ int RunExportCommand(const std::vector<std::string>& args) {
             format = OptionValue(arg, "--format=");
         else if (arg.rfind("--what=", 0) == 0)
             what = OptionValue(arg, "--what=");
-        else if (arg == "-o" && i + 1 < args.size())
+        else if (arg == "-o" && i + 1 < args.size()) {
             out = args[++i];
+            if (out == "-")   // the standard output, as everywhere
+                out.clear();
+        }
+        else if (arg == "-o")
+            throw UsageFailure{"export", "-o takes a FILE"};
         else if (arg.rfind("-", 0) != 0 && archive.empty())
             archive = arg;
         else

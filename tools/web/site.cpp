@@ -88,7 +88,7 @@ int RunSite(const std::string& archivePath, const std::string& outDir, bool pcLo
     Site site{c, {}, pcLook, !logo.empty()};
     MakeSite(site);
 
-    WriteSiteFolder(outDir, [&](const fs::path& folder) {
+    WriteSiteFolder(outDir, archivePath, [&](const fs::path& folder) {
         for (const auto& [name, bytes] : site.Files)
             WriteSiteFile(folder / name, bytes);
         if (!logo.empty())
