@@ -345,7 +345,8 @@ const FaultCase FaultCases[] = {
      {{"VIEW2.PRO", Lines({"KZ90 overview", std::string(74, 'x')}) + Repeated("more", 14) + "{19}\n"}}, {},
      "VIEW2.PRO record 2: 74 visible characters make the box of the overview of KZ90 stand at columns 2 to 79"},
     {"family table box beside the header's frame",
-     {{"BREL.PRO", Lines({"Heading", "", "{2}" + std::string(75, 'x') + "{4}"}) + Repeated("row", 14) + "{19}\n"}},
+     {{"BREL.PRO",
+       Lines({"Heading", "", "{2}" + std::string(75, 'x') + "{4}"}) + Repeated("row", 14) + "{19}\n"}},
      {},
      "BREL.PRO record 3: 75 visible characters make the box of the family table \"Message 50\" stand at "
      "columns 2 to 80"},

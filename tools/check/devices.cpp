@@ -283,10 +283,14 @@ void CheckLiterature(Checker& c, const DeviceFiles& files, const Device& device,
     page.Shape.Height = std::min(page.Shape.Lines, Limit::LiteratureLines);
     for (size_t k = 0; k < items.size(); ++k) {
         int found = items[k].empty() ? 0 : FirstRecordHolding(files.LiteratureList, items[k]);
-        WidenPage(page, Visible(LiteratureLine(items[k], titles[k])),
-                  found != 0 ? DataFile::LiteratureList : DataFile::LiteratureXref, found != 0 ? found : entry);
+        size_t width = Visible(LiteratureLine(items[k], titles[k]));
+        if (found != 0)
+            WidenPage(page, width, DataFile::LiteratureList, found);
+        else
+            WidenPage(page, width, DataFile::LiteratureXref, entry);
     }
-    CheckPageBox(c, page, std::string(LiteratureTitle) + device.Name, "the literature page of " + Shown(device.Name));
+    CheckPageBox(c, page, std::string(LiteratureTitle) + device.Name,
+                 "the literature page of " + Shown(device.Name));
 }
 
 }  // namespace

@@ -76,8 +76,8 @@ void CheckPageBox(Checker& c, const Page& page, std::string_view title, const st
 
 void CheckDocuments(Checker& c) {
     for (const MenuDocument& document : MenuDocuments) {
-        std::string title(document.TitleMsg != 0 ? std::string_view(Text(c, document.TitleMsg, DataFile::Messages))
-                                                 : document.Title);
+        std::string title = document.TitleMsg != 0 ? Text(c, document.TitleMsg, DataFile::Messages)
+                                                   : std::string(document.Title);
         CheckDocument(c, document.File, document.FirstRecord, document.HeadingLines, title,
                       "the document " + Quoted(title));
     }
