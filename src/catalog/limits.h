@@ -20,6 +20,7 @@ constexpr size_t MenuTextWidth = 67;      // a wider text puts the menu box off 
 // Pages
 constexpr int PageLines = 500;            // lines one page holds
 constexpr int PageWidth = 76;             // visible characters of the widest page box's line
+constexpr int ClearPageWidth = 72;        // ... of the widest box that keeps clear of the header's frame
 constexpr size_t PageTitleLength = 70;    // what a page keeps of its title
 constexpr int PageHeight = 13;            // lines shown per screen page of a new page
 constexpr int TallPageHeight = 18;        // ... once a document's file has more than 15 records

@@ -83,6 +83,10 @@ inline constexpr std::array<MenuDocument, 9> MenuDocuments = {{
     {DataFile::Iso, 1, 1, Msg::SalesAsia, {}},
 }};
 
+// The titles of the pages a device page opens, the device's name after them.
+inline constexpr std::string_view OverviewTitle = "Product Overview for ";
+inline constexpr std::string_view LiteratureTitle = "Technical Literature for ";
+
 // Operations
 constexpr const MenuDocument& MenuDocumentOf(FixedDocument document) {
     return MenuDocuments[static_cast<size_t>(document)];

@@ -19,6 +19,14 @@ enum class PageCode {
     Band,        // 15: highlighted text on the band colour
 };
 
+// The frame of a page's box on the screen: its first and last columns and rows.
+struct PageBox {
+    int Left = 1, Right = 80, Top = 1, Bottom = 25;
+};
+
+// The header box fills rows 1 to 4, its frame in the screen's first and last columns.
+constexpr int HeaderBottomRow = 4;
+
 // Operations
 // Bytes 0 to 15 are the texts' control bytes: they take no column of a page's width
 // and are never printed.
@@ -39,5 +47,13 @@ constexpr PageCode PageCodeOf(char ch) {
 int VisibleLength(std::string_view text);
 // The cells a page line fills, in order: its colour switches left out.
 std::string ShownCells(std::string_view line);
+// The box of a page as wide as given (its widest line, or its title with a blank
+// either side), cut to the widest box: centred near column 40; over the header box
+// when a screen page holds more than 15 lines, else centred on its lines below it.
+PageBox PlacePageBox(int width, int pageHeight, int lineCount);
+// A box that reaches into the header box's rows with a side one column inside the
+// screen's edge draws that side beside the header's frame, so that the two read as
+// one doubled line: pages 73 to 75 wide do so, 72 or 76 do not.
+bool DoublesHeaderFrame(const PageBox& box);
 
 }  // namespace km3

@@ -8,6 +8,7 @@
 
 #include "catalog/ids.h"
 #include "catalog/literature.h"
+#include "catalog/menutable.h"
 #include "devices/devicepage.h"
 #include "devices/family.h"
 #include "screen/colors.h"
@@ -30,7 +31,7 @@ Leave ShowLiterature(const DevicePage& device) {
         NoEntryNotice("Technical Literature");
         return Leave::Back;
     }
-    TextPage page = CreatePage("Technical Literature for " + name);
+    TextPage page = CreatePage(std::string(LiteratureTitle) + name);
     page.PrintsLines = true;
     std::vector<std::string> items = LiteratureItems(*entry);
     std::vector<std::string> titles = FindEntries(LoadedRecords(DataFile::LiteratureList), items);

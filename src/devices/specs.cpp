@@ -7,6 +7,7 @@
 
 #include "catalog/ids.h"
 #include "catalog/limits.h"
+#include "catalog/menutable.h"
 #include "catalog/specs.h"
 #include "devices/devicepage.h"
 #include "devices/family.h"
@@ -125,7 +126,7 @@ Leave ShowOverview(const DevicePage& device) {
     int start = OverviewStart(LoadedRecords(DataFile::Markers), found);
     uint8_t file = OverviewFile(name);
     // F2 prints the specifications after the overview, on the same paper.
-    return OpenDocumentAt(file, "Product Overview for " + name, static_cast<uint16_t>(start + 1), 0,
+    return OpenDocumentAt(file, std::string(OverviewTitle) + name, static_cast<uint16_t>(start + 1), 0,
                           [&device] { PrintSpecifications(device); });
 }
 

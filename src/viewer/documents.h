@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "catalog/limits.h"
+#include "catalog/pagetext.h"
 #include "menus/menus.h"
 #include "viewer/textpage.h"
 
@@ -23,9 +24,8 @@ Leave OpenDocument(uint8_t file, std::string_view title);
 Leave OpenDocumentAt(uint8_t file, std::string_view title, uint16_t firstRecord, uint8_t headingLines,
                      std::function<void()> printAfter = nullptr);
 Leave ViewPage(TextPage& page);
-// The rows 1 to 4 of the header box; a placed page whose box reaches into them
+// A placed page whose box reaches into the header box's rows (HeaderBottomRow)
 // leaves fragments of its frame there.
-constexpr int HeaderBottomRow = 4;
 bool CoversHeader(const TextPage& page);
 void ShowPageHelp(const TextPage& page);
 Leave PageKeyLoop(TextPage& page);

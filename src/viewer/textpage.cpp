@@ -142,24 +142,11 @@ int PageWidth(const TextPage& page) {
 }
 
 void PlacePage(TextPage& page) {
-    // Mended: a page wider than the screen gets the screen's full width, and a box
-    // taller than the screen is kept on it.
-    int w = std::min(PageWidth(page), Limit::PageWidth);
-    // Faithful: every width is centred by the same rule, so a box 73 to 75 wide stands
-    // one column off the header's frame; a tall box clears only itself, not the header.
-    page.BoxLeft = 39 - w / 2;
-    page.BoxRight = page.BoxLeft + w + 3;
-    if (page.PageHeight > 15) {
-        page.BoxTop = 1;
-        page.BoxBottom = 21;
-    } else {
-        page.BoxTop = 11 - page.LineCount / 2 + (page.LineCount % 2 == 0 ? 1 : 0);
-        page.BoxBottom = page.BoxTop + page.LineCount + 3;
-        if (page.BoxTop < 1 || page.BoxBottom > ScreenRows) {
-            page.BoxTop = std::max(page.BoxTop, 1);
-            page.BoxBottom = std::min(page.BoxBottom, ScreenRows);
-        }
-    }
+    PageBox box = PlacePageBox(PageWidth(page), page.PageHeight, page.LineCount);
+    page.BoxLeft = box.Left;
+    page.BoxRight = box.Right;
+    page.BoxTop = box.Top;
+    page.BoxBottom = box.Bottom;
 }
 
 void DrawPage(TextPage& page) {

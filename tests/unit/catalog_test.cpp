@@ -406,6 +406,28 @@ TEST(CatalogPageText, CountsAndShowsCells) {
     }
 }
 
+TEST(CatalogPageText, PlacesBoxesBesideTheHeaderOnlyAt73To75) {
+    struct Case { int width, height, lines, left, right, top; bool doubles; };
+    const Case cases[] = {
+        {72, 18, 36, 3, 78, 1, false},
+        {73, 18, 36, 3, 79, 1, true},
+        {74, 18, 36, 2, 79, 1, true},
+        {75, 18, 36, 2, 80, 1, true},
+        {76, 18, 36, 1, 80, 1, false},   // the widest box lies on the header's frame
+        {90, 18, 36, 1, 80, 1, false},   // cut to the widest box
+        {73, 14, 14, 3, 79, 5, false},   // a short page stays below the header box
+        {73, 15, 15, 3, 79, 4, true},    // ... unless its box reaches row 4
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " wide, " + std::to_string(c.lines) + " lines");
+        PageBox box = PlacePageBox(c.width, c.height, c.lines);
+        EXPECT_EQ(box.Left, c.left);
+        EXPECT_EQ(box.Right, c.right);
+        EXPECT_EQ(box.Top, c.top);
+        EXPECT_EQ(DoublesHeaderFrame(box), c.doubles);
+    }
+}
+
 // ---------------------------------------------------------------- word codes
 
 constexpr uint16_t Code(uint16_t wordNo, unsigned ending) {

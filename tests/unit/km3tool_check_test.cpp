@@ -335,6 +335,27 @@ const FaultCase FaultCases[] = {
     {"family entry without a name",
      {{"DEVICES.PRO", Lines({"Alpha Family: KA10, KB20~50,53", "KA10", "KB20", "KZ90", "~53"})}}, {},
      "DEVICES.PRO record 5: a family entry without a name before its \"~\""},
+    // Boxes whose side stands beside the header box's frame: one per kind of box, each
+    // a page of more than 15 lines a screen page, or a literature page of 15 items.
+    {"document box beside the header's frame",
+     {{"ABOUTKM.PRO", Repeated("line", 16) + Lines({std::string(73, 'x'), "{19}"})}}, {},
+     "ABOUTKM.PRO record 17: 73 visible characters make the box of the document \"Message 2\" stand at "
+     "columns 3 to 79, a side beside the header box's frame"},
+    {"overview box beside the header's frame",
+     {{"VIEW2.PRO", Lines({"KZ90 overview", std::string(74, 'x')}) + Repeated("more", 14) + "{19}\n"}}, {},
+     "VIEW2.PRO record 2: 74 visible characters make the box of the overview of KZ90 stand at columns 2 to 79"},
+    {"family table box beside the header's frame",
+     {{"BREL.PRO",
+       Lines({"Heading", "", "{2}" + std::string(75, 'x') + "{4}"}) + Repeated("row", 14) + "{19}\n"}},
+     {},
+     "BREL.PRO record 3: 75 visible characters make the box of the family table \"Message 50\" stand at "
+     "columns 2 to 80"},
+    {"literature page box beside the header's frame",
+     {{"KMLITXRF.PRO", "KA10: " + Times("DS-1,", 14) + "Note:\n"},
+      {"KMLITLST.PRO", Lines({"Literature", "DS-1  " + std::string(67, 't'), "Note:  Ask for more"})}},
+     {},
+     "KMLITLST.PRO record 2: 73 visible characters make the box of the literature page of KA10 stand at "
+     "columns 3 to 79"},
     // After an end marker the title is on no document page, whose lines are checked on their own.
     {"literature line too wide",
      {{"KMLITLST.PRO", Lines({"Literature", "{19}", "DS-1  " + std::string(71, 't'), "Note:  Ask for more"})}},
@@ -349,6 +370,22 @@ TEST(Km3ToolCheck, FindsEachFault) {
         std::vector<std::string> problems = ProblemsOf(c.changes, c.edit);
         ASSERT_EQ(problems.size(), c.lines) << testing::PrintToString(problems);
         EXPECT_NE(problems[0].find(c.expected), std::string::npos) << problems[0];
+    }
+}
+
+// Boxes that keep clear of the header box's frame, or lie on it.
+TEST(Km3ToolCheck, PassesBoxesClearOfTheHeadersFrame) {
+    const std::map<std::string, std::optional<std::string>> cases[] = {
+        {{"ABOUTKM.PRO", Repeated("line", 16) + Lines({std::string(72, 'x'), "{19}"})}},
+        {{"ABOUTKM.PRO", Repeated("line", 16) + Lines({std::string(76, 'x'), "{19}"})}},
+        // 15 records: a short page, centred below the header box.
+        {{"ABOUTKM.PRO", Repeated("line", 13) + Lines({std::string(74, 'x'), "{19}"})}},
+        {{"KMLITXRF.PRO", "KA10: " + Times("DS-1,", 13) + "Note:\n"},
+         {"KMLITLST.PRO", Lines({"Literature", "DS-1  " + std::string(67, 't'), "Note:  Ask for more"})}},
+    };
+    for (const auto& changes : cases) {
+        SCOPED_TRACE(testing::PrintToString(changes.begin()->second));
+        EXPECT_EQ(ProblemsOf(changes), std::vector<std::string>{});
     }
 }
 

@@ -59,6 +59,7 @@ struct Table {
 struct Page {
     PageShape Shape;
     size_t Width = 0;   // of the widest line
+    int WidestFile = 0, WidestRecord = 0;   // where the widest line comes from
     std::vector<std::string> Lines;
 };
 
@@ -97,6 +98,11 @@ bool FitsLoader(Checker& c, std::string_view member, size_t size);
 // the width of every line it puts there. True when an end marker ended it.
 bool AppendDocument(Checker& c, Page& page, int fileNo, int after, int headingLines);
 void CheckPageLength(Checker& c, const Page& page, int fileNo, int recordNo, const std::string& what);
+// The box the program draws for the page under this title must not stand with a side
+// beside the header box's frame; the line reported is the page's widest.
+void CheckPageBox(Checker& c, const Page& page, std::string_view title, const std::string& what);
+// Adds a line that is not a record's text (a literature line) to a page's width.
+void WidenPage(Page& page, size_t width, int fileNo, int recordNo);
 void CheckDocuments(Checker& c);
 // A message shown as a menu's title or item; seen holds the messages checked so far.
 void CheckMenuText(Checker& c, int messageNo, const std::string& role, std::set<int>& seen);

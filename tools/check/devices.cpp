@@ -6,6 +6,7 @@
 #include "catalog/ids.h"
 #include "catalog/literature.h"
 #include "catalog/marks.h"
+#include "catalog/menutable.h"
 #include "catalog/related.h"
 #include "catalog/search.h"
 #include "catalog/specs.h"
@@ -221,6 +222,7 @@ void CheckOverview(Checker& c, const DeviceFiles& files, const Device& device,
     else if (page.Shape.Lines == 0)
         Report(c, fileNo, start + 1, of + " that begins here is empty");
     CheckPageLength(c, page, fileNo, start + 1, of);
+    CheckPageBox(c, page, std::string(OverviewTitle) + device.Name, of);
 }
 
 void CheckLiterature(Checker& c, const DeviceFiles& files, const Device& device, std::set<int>& checked) {
@@ -274,6 +276,21 @@ void CheckLiterature(Checker& c, const DeviceFiles& files, const Device& device,
                            " visible characters; a page line shows at most " +
                            std::to_string(Limit::PageWidth));
     }
+    // The page as the program fills it: one line an item, with the title found first.
+    std::vector<std::string> titles = FindEntries(files.LiteratureList, items);
+    Page page;
+    page.Shape.Lines = static_cast<int>(std::min<size_t>(items.size(), Limit::PageLines));
+    page.Shape.Height = std::min(page.Shape.Lines, Limit::LiteratureLines);
+    for (size_t k = 0; k < items.size(); ++k) {
+        int found = items[k].empty() ? 0 : FirstRecordHolding(files.LiteratureList, items[k]);
+        size_t width = Visible(LiteratureLine(items[k], titles[k]));
+        if (found != 0)
+            WidenPage(page, width, DataFile::LiteratureList, found);
+        else
+            WidenPage(page, width, DataFile::LiteratureXref, entry);
+    }
+    CheckPageBox(c, page, std::string(LiteratureTitle) + device.Name,
+                 "the literature page of " + Shown(device.Name));
 }
 
 }  // namespace

@@ -13,12 +13,14 @@ namespace km3::check {
 
 namespace {
 
-void CheckDocument(Checker& c, int fileNo, int first, int headingLines) {
+void CheckDocument(Checker& c, int fileNo, int first, int headingLines, const std::string& title,
+                   const std::string& what) {
     if (!Loaded(c, fileNo))
         return;
     Page page;
     AppendDocument(c, page, fileNo, first - 1, headingLines);
     CheckPageLength(c, page, fileNo, first, "the document from here");
+    CheckPageBox(c, page, title, what);
 }
 
 }  // namespace
@@ -29,7 +31,7 @@ bool AppendDocument(Checker& c, Page& page, int fileNo, int after, int headingLi
     c.LargestPage = std::max(c.LargestPage, PageNeed(page.Lines));
     for (size_t i = 0; i < document.Texts.size(); ++i) {
         size_t width = Visible(document.Texts[i]);
-        page.Width = std::max(page.Width, width);
+        WidenPage(page, width, fileNo, document.Records[i]);
         if (width > static_cast<size_t>(Limit::PageWidth))
             ReportOnce(c, fileNo, document.Records[i],
                        std::to_string(width) + " visible characters; a page line shows at most " +
@@ -50,11 +52,41 @@ void CheckPageLength(Checker& c, const Page& page, int fileNo, int recordNo, con
                    std::to_string(Limit::PageLines));
 }
 
+void WidenPage(Page& page, size_t width, int fileNo, int recordNo) {
+    if (width <= page.Width)
+        return;
+    page.Width = width;
+    page.WidestFile = fileNo;
+    page.WidestRecord = recordNo;
+}
+
+void CheckPageBox(Checker& c, const Page& page, std::string_view title, const std::string& what) {
+    size_t width = std::max(page.Width, std::min(title.size(), Limit::PageTitleLength) + 2);
+    PageBox box = PlacePageBox(static_cast<int>(std::min<size_t>(width, Limit::PageWidth)), page.Shape.Height,
+                               page.Shape.Lines);
+    if (!DoublesHeaderFrame(box) || page.WidestRecord == 0)
+        return;
+    ReportOnce(c, page.WidestFile, page.WidestRecord,
+               std::to_string(page.Width) + " visible characters make the box of " + what +
+                   " stand at columns " + std::to_string(box.Left) + " to " + std::to_string(box.Right) +
+                   ", a side beside the header box's frame; its widest line fits at " +
+                   std::to_string(Limit::ClearPageWidth) + " characters, or fills the widest box at " +
+                   std::to_string(Limit::PageWidth));
+}
+
 void CheckDocuments(Checker& c) {
-    for (const MenuDocument& document : MenuDocuments)
-        CheckDocument(c, document.File, document.FirstRecord, document.HeadingLines);
-    for (const FamilyDocument& document : FamilyDocuments)
-        CheckDocument(c, document.File, 1, document.HeadingLines);
+    for (const MenuDocument& document : MenuDocuments) {
+        std::string title = document.TitleMsg != 0 ? Text(c, document.TitleMsg, DataFile::Messages)
+                                                   : std::string(document.Title);
+        CheckDocument(c, document.File, document.FirstRecord, document.HeadingLines, title,
+                      "the document " + Quoted(title));
+    }
+    for (const FamilyDocument& document : FamilyDocuments) {
+        const std::string& family = Text(c, document.MsgNo, DataFile::Messages);
+        CheckDocument(c, document.File, 1, document.HeadingLines,
+                      Text(c, Msg::FamilyTables, DataFile::Messages) + " for " + family,
+                      "the family table " + Quoted(family));
+    }
 }
 
 void CheckMenuText(Checker& c, int messageNo, const std::string& role, std::set<int>& seen) {

@@ -81,11 +81,13 @@ void Overviews(Catalogue& cat, Filler& filler, uint8_t fileNo) {
             continue;
         device.OverviewStart = static_cast<int>(plan.size());
         // Most overviews fit one screen page; one in forty runs over several.
+        // Their lines keep the box clear of the header's frame: a filler line that ends
+        // between the two widths would set it beside the frame.
         int lines = Below(rng, 40) == 0 ? Between(rng, 40, 90) : Between(rng, 2, 8);
         plan.push_back({Title("Product overview") + " " + device.Name + "  " + std::string(Types[device.Type].Noun),
-                        Limit::PageWidth});
+                        Limit::ClearPageWidth});
         for (int k = 1; k < lines; ++k)
-            plan.push_back({"", Limit::PageWidth});
+            plan.push_back({"", Limit::ClearPageWidth});
         plan.push_back({EndMarkerText, 0});
     }
     cat.Files[fileNo].Records = FillRecords(plan, filler, LimitFileSize);
