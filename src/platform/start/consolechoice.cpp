@@ -57,6 +57,16 @@ std::unique_ptr<Console> MakeChosenConsole(const PlatformSettings& settings,
         options.ShotsDir = settings.ShotsDir;
         options.Script = std::move(script);
         options.SnapOut = snapOut;
+        // Mended: without a display the window is refused at once; SDL used to fall back
+        // on a driver that shows nothing, and km3 ran unseen until killed. A key script
+        // that saves its pictures (--shots) needs nobody to see it: it plays unseen.
+        if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
+            if (!options.Script || !options.ShotsDir) {
+                HoldMessage("km3: cannot open a window: no display (DISPLAY is not set)");
+                EndProgram(0, 1);
+            }
+            options.Unseen = true;
+        }
         if (options.ShotsDir && !MakeDirectories(*options.ShotsDir)) {
             HoldMessage("km3: cannot make the folder " + QuotedPath(*options.ShotsDir) +
                         " for the snapshot pictures: " + LastFileError());

@@ -12,6 +12,12 @@
 // screen blinks). The program's signals are held back in this thread and every
 // other; a thread of their own takes them and wakes the wait with an event, so that
 // Ctrl-C or a hang-up ends the program at once, however long it sleeps.
+//
+// SDL is given only the drivers of the displays that DISPLAY and WAYLAND_DISPLAY
+// name (unless SDL_VIDEODRIVER chooses), so that a display with no server behind it
+// is an error at once instead of a window on a driver that shows nothing. That
+// offscreen driver serves a key script that saves its pictures and nothing else;
+// there nothing waits, since nobody watches.
 
 #include "platform/window/console.h"
 
@@ -27,6 +33,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <thread>
 
@@ -51,6 +58,33 @@ constexpr int ExitScreenMs = 2000;    // the last screen stays so long after the
 constexpr size_t KeyBufferSize = 15;  // the PC's keyboard buffer
 constexpr int IconSize = 64;
 constexpr int TitleBarAllowance = 48; // of the desktop's height, for the window's frame
+
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// The SDL drivers of the displays named, X first, as SDL itself would try them. A
+// Wayland display's socket is found in XDG_RUNTIME_DIR unless it is named by its
+// full path; without that folder it is not tried (its library would only complain).
+std::string DisplayDrivers() {
+    std::string drivers = IsSet("DISPLAY") ? "x11" : "";
+    if (IsSet("WAYLAND_DISPLAY") && (IsSet("XDG_RUNTIME_DIR") || std::getenv("WAYLAND_DISPLAY")[0] == '/'))
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
+
+// Why SDL could not start: its own words name no display, so the display is named.
+std::string NoDisplayReason() {
+    std::string reason = SDL_GetError();
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (IsSet(variable))
+            named += (named.empty() ? "" : ", ") + std::string(variable) + "=" + QuotedPath(std::getenv(variable));
+    if (named.empty() || IsSet("SDL_VIDEODRIVER"))
+        return reason;
+    return "no display answers at " + named + " (" + reason + ")";
+}
 
 // The program's signals, held back from every thread but one, which wakes the
 // console's wait when one comes.
@@ -152,7 +186,7 @@ public:
             Pump();
             CheckEnd();
             int left = MsUntil(end);
-            if (left <= 0)
+            if (left <= 0 || Unseen)
                 return;
             Sleep(view, left);
         }
@@ -215,6 +249,7 @@ private:
     bool Finished = false;
     bool IconSet = false;
     bool ShotFailed = false;
+    bool Unseen = false;                  // on a driver that shows nothing: no wait takes time
     uint32_t WakeEvent = 0;
     Speaker Sound;
 
@@ -240,8 +275,28 @@ WindowConsole::WindowConsole(WindowOptions options) : Options(std::move(options)
     // The window's surface as the display system's own picture, not a graphics card's
     // texture: the pixels stay exact and no graphics driver is started.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (Options.Unseen)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else if (!IsSet("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str());
+    if (!Options.Unseen && !IsSet("SDL_VIDEODRIVER") && DisplayDrivers().empty()) {
+        HoldMessage("km3: cannot open a window: no display (WAYLAND_DISPLAY=" +
+                    QuotedPath(std::getenv("WAYLAND_DISPLAY")) + " is set, but XDG_RUNTIME_DIR is not)");
+        Waker.Stop();
+        EndProgram(0, 1);
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        HoldMessage(std::string("km3: cannot open a window: ") + SDL_GetError());
+        HoldMessage("km3: cannot open a window: " + NoDisplayReason());
+        Waker.Stop();
+        EndProgram(0, 1);
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    Unseen = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                                   std::strcmp(driver, "evdev") == 0);
+    if (Unseen && (!Options.Script || !Options.ShotsDir)) {
+        HoldMessage(std::string("km3: cannot open a window: SDL's video driver ") + driver +
+                    " shows nothing; it serves only a key script with --shots=DIR");
+        SDL_Quit();
         Waker.Stop();
         EndProgram(0, 1);
     }
@@ -439,6 +494,8 @@ void WindowConsole::ToggleFullScreen() {
 }
 
 void WindowConsole::Sleep(const VideoView& view, int limitMs) {
+    if (Unseen)
+        return;
     int wait = MsToNextPhase(view, ShownMs());
     if (limitMs >= 0 && (wait < 0 || limitMs < wait))
         wait = limitMs;
@@ -450,7 +507,7 @@ void WindowConsole::Sleep(const VideoView& view, int limitMs) {
 void WindowConsole::HoldPicture(const VideoView& view) {
     Present(view);
     SetIcon(view);
-    if (!PictureSince)
+    if (!PictureSince || Unseen)
         return;
     auto end = *PictureSince + std::chrono::milliseconds(PictureShowMs);
     size_t before = Keys.size();
@@ -507,6 +564,10 @@ void WindowConsole::Finish(const VideoView& view, bool bySignal) {
             Present(view);
             if (Player)
                 Player->Finish(view);
+            if (Unseen) {
+                Close();
+                return;
+            }
             // The last screen stays up a moment, as the PC left it, unless a key ends it.
             auto end = SteadyClock::now() + std::chrono::milliseconds(ExitScreenMs);
             KeyPressed = false;
