@@ -346,9 +346,8 @@ const GlyphSet& WindowConsole::GlyphsFor(int mode) {
                         "another font");
         EndProgram(0, 1);
     }
-    if (font->Missing > 0)
-        std::fprintf(stderr, "km3: the font %s lacks %d characters of code page 437; stand-ins are drawn for them\n",
-                     QuotedPath(path).c_str(), font->Missing);
+    for (const std::string& notice : FontNotices(QuotedPath(path), *font, CellWidthOf(mode), CellHeightOf(mode)))
+        std::fprintf(stderr, "%s\n", notice.c_str());
     return font->Glyphs;
 }
 
