@@ -317,6 +317,9 @@ WindowConsole::WindowConsole(WindowOptions options) : Options(std::move(options)
         Waker.Stop();
         EndProgram(0, 1);
     }
+    // Mended: the window keeps at least one PC screen at scale 1; a window manager that
+    // makes it smaller all the same gets the picture shrunk to fit.
+    SDL_SetWindowMinimumSize(Window, width, height);
     SDL_StartTextInput();
     WakeEvent = SDL_RegisterEvents(1);
     Waker.Start(WakeEvent);
@@ -379,7 +382,7 @@ void WindowConsole::Draw(PixelRect changed, bool everything) {
     PicturePlace place = PlacePicture(Scaled->w, Scaled->h, Frame.Width, Frame.Height);
     uint32_t border = Frame.Pixels.empty() ? 0 : Frame.Pixels[0];
     if (everything || place.Scale != Place.Scale || place.X != Place.X || place.Y != Place.Y ||
-        border != DrawnBorder || changed.Width == Frame.Width) {
+        place.Width != Place.Width || border != DrawnBorder || changed.Width == Frame.Width || place.Scale == 0) {
         // Beyond the picture the window shows the border colour, as the overscan did.
         SDL_FillRect(Scaled, nullptr, border);
         changed = PixelRect{0, 0, Frame.Width, Frame.Height};
@@ -387,8 +390,24 @@ void WindowConsole::Draw(PixelRect changed, bool everything) {
     }
     Place = place;
     DrawnBorder = border;
-    int scale = place.Scale;
     auto* pixels = static_cast<uint8_t*>(Scaled->pixels);
+    if (place.Scale == 0) {
+        // A window smaller than the picture: the whole picture, shrunk.
+        Picture small = ShrinkPicture(Frame, place.Width, place.Height);
+        for (int y = 0; y < small.Height; ++y) {
+            int to = place.Y + y;
+            if (to < 0 || to >= Scaled->h)
+                continue;
+            auto* line = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(to) * Scaled->pitch);
+            for (int x = 0; x < small.Width; ++x)
+                if (place.X + x >= 0 && place.X + x < Scaled->w)
+                    line[place.X + x] = small.At(x, y);
+        }
+        SDL_BlitSurface(Scaled, nullptr, surface, nullptr);
+        SDL_UpdateWindowSurface(Window);
+        return;
+    }
+    int scale = place.Scale;
     for (int y = changed.Y; y < changed.Y + changed.Height; ++y) {
         const uint32_t* from = Frame.Pixels.data() + static_cast<size_t>(y) * Frame.Width;
         for (int copy = 0; copy < scale; ++copy) {
