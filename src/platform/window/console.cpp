@@ -43,6 +43,7 @@
 #include "platform/pc/signals.h"
 #include "platform/window/font.h"
 #include "platform/window/keymap.h"
+#include "platform/window/lostdisplay.h"
 #include "platform/window/render.h"
 #include "platform/window/shots.h"
 #include "platform/window/speaker.h"
@@ -220,7 +221,13 @@ private:
     void CheckEnd() {
         if (int signal = PendingSignal())
             EndBySignal(signal);
-        // Closing the window ends the program as a hang-up does.
+        // Closing the window ends the program as a hang-up does, and so does the loss
+        // of its display.
+        if (DisplayWentAway()) {
+            const char* display = std::getenv("DISPLAY");
+            HoldMessage("km3: the display " + QuotedPath(display != nullptr ? display : "") + " went away");
+            EndBySignal(SIGHUP);
+        }
         if (CloseAsked)
             EndBySignal(SIGHUP);
     }
@@ -320,6 +327,7 @@ WindowConsole::WindowConsole(WindowOptions options) : Options(std::move(options)
     // Mended: the window keeps at least one PC screen at scale 1; a window manager that
     // makes it smaller all the same gets the picture shrunk to fit.
     SDL_SetWindowMinimumSize(Window, width, height);
+    WatchForLostDisplay(Window);
     SDL_StartTextInput();
     WakeEvent = SDL_RegisterEvents(1);
     Waker.Start(WakeEvent);
@@ -611,10 +619,14 @@ void WindowConsole::Close() {
         Scaled = nullptr;
     }
     if (Window != nullptr) {
-        SDL_DestroyWindow(Window);
-        Window = nullptr;
         Sound.Close();
-        SDL_Quit();
+        // A display that has gone is not asked to take its window down: SDL would
+        // wait for ever for the answer. The program is ending; the system takes the rest.
+        if (!DisplayWentAway()) {
+            SDL_DestroyWindow(Window);
+            SDL_Quit();
+        }
+        Window = nullptr;
     }
 }
 
