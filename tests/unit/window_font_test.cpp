@@ -153,8 +153,10 @@ TEST(WindowFont, SaysOnceWhatAFontLacksAndCuts) {
         {0, 0, true, {}},
         {1, 0, true, {"km3: the font f lacks 1 character of code page 437; a stand-in is drawn for it"}},
         {200, 0, true, {"km3: the font f lacks 200 characters of code page 437; stand-ins are drawn for them"}},
-        {0, 1, true, {"km3: the font f is larger than the cell of 8 x 16 pixels; 1 character is cut at its edges"}},
-        {0, 90, true, {"km3: the font f is larger than the cell of 8 x 16 pixels; 90 characters are cut at its edges"}},
+        {0, 1, true,
+         {"km3: the font f is larger than the cell of 8 x 16 pixels; 1 character is cut at its edges"}},
+        {0, 90, true,
+         {"km3: the font f is larger than the cell of 8 x 16 pixels; 90 characters are cut at its edges"}},
         {0, 0, false, {"km3: the font f is not monospaced; each character is drawn in a cell of 8 x 16 pixels"}},
         {2, 3, false, {"km3: the font f lacks 2 characters of code page 437; stand-ins are drawn for them",
                        "km3: the font f is not monospaced; each character is drawn in a cell of 8 x 16 pixels; "

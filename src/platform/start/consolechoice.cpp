@@ -42,7 +42,8 @@ void PrepareShotsFolder(const std::string& dir) {
                            : S_ISFIFO(info.st_mode)                         ? "a FIFO"
                            : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
                                                                             : "something else";
-        HoldMessage("km3: --shots=" + QuotedPath(dir) + " names " + kind + ", not a folder for the snapshot pictures");
+        HoldMessage("km3: --shots=" + QuotedPath(dir) + " names " + kind +
+                    ", not a folder for the snapshot pictures");
         EndProgram(0, 1);
     }
     if (!MakeDirectories(dir)) {
@@ -54,8 +55,8 @@ void PrepareShotsFolder(const std::string& dir) {
     for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
         if (IsSnapshotPictureName(entry.path().filename().string()) && !entry.is_directory(error) &&
             !std::filesystem::remove(entry.path(), error)) {
-            HoldMessage("km3: cannot remove the earlier snapshot picture " + QuotedPath(entry.path().string()) +
-                        ": " + error.message());
+            HoldMessage("km3: cannot remove the earlier snapshot picture " +
+                        QuotedPath(entry.path().string()) + ": " + error.message());
             EndProgram(0, 1);
         }
     }

@@ -81,7 +81,8 @@ std::string NoDisplayReason() {
     std::string named;
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (IsSet(variable))
-            named += (named.empty() ? "" : ", ") + std::string(variable) + "=" + QuotedPath(std::getenv(variable));
+            named += (named.empty() ? "" : ", ") + std::string(variable) + "=" +
+                     QuotedPath(std::getenv(variable));
     if (named.empty() || IsSet("SDL_VIDEODRIVER"))
         return reason;
     return "no display answers at " + named + " (" + reason + ")";
@@ -298,8 +299,8 @@ WindowConsole::WindowConsole(WindowOptions options) : Options(std::move(options)
         EndProgram(0, 1);
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    Unseen = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
-                                   std::strcmp(driver, "evdev") == 0);
+    Unseen = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                   std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0);
     if (Unseen && (!Options.Script || !Options.ShotsDir)) {
         HoldMessage(std::string("km3: cannot open a window: SDL's video driver ") + driver +
                     " shows nothing; it serves only a key script with --shots=DIR");
@@ -357,7 +358,8 @@ const GlyphSet& WindowConsole::GlyphsFor(int mode) {
                         "another font");
         EndProgram(0, 1);
     }
-    for (const std::string& notice : FontNotices(QuotedPath(path), *font, CellWidthOf(mode), CellHeightOf(mode)))
+    for (const std::string& notice :
+         FontNotices(QuotedPath(path), *font, CellWidthOf(mode), CellHeightOf(mode)))
         std::fprintf(stderr, "%s\n", notice.c_str());
     return font->Glyphs;
 }
@@ -390,7 +392,8 @@ void WindowConsole::Draw(PixelRect changed, bool everything) {
     PicturePlace place = PlacePicture(Scaled->w, Scaled->h, Frame.Width, Frame.Height);
     uint32_t border = Frame.Pixels.empty() ? 0 : Frame.Pixels[0];
     if (everything || place.Scale != Place.Scale || place.X != Place.X || place.Y != Place.Y ||
-        place.Width != Place.Width || border != DrawnBorder || changed.Width == Frame.Width || place.Scale == 0) {
+        place.Width != Place.Width || border != DrawnBorder || changed.Width == Frame.Width ||
+        place.Scale == 0) {
         // Beyond the picture the window shows the border colour, as the overscan did.
         SDL_FillRect(Scaled, nullptr, border);
         changed = PixelRect{0, 0, Frame.Width, Frame.Height};

@@ -21,7 +21,7 @@ struct WindowOptions {
     std::optional<std::string> ShotsDir;    // where snap-N.png go
     std::optional<std::vector<ScriptItem>> Script;
     std::FILE* SnapOut = nullptr;           // the text snapshots of a script
-    bool Unseen = false;                    // no display: a script with pictures plays on SDL's offscreen driver
+    bool Unseen = false;                    // no display: a script with --shots, on SDL's offscreen driver
 };
 
 // Opens the window; when there is no display to open it on, or the font cannot be

@@ -233,12 +233,14 @@ LoadedFont LoadPsfFont(const std::vector<uint8_t>& bytes, int cellWidth, int cel
             continue;
         }
         const uint8_t* bits = bytes.data() + glyphStart + *glyph * glyphBytes;
+        auto lit = [&](int x, int y) {
+            return (bits[static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x / 8)] >> (7 - x % 8) & 1) != 0;
+        };
         if (width > cellWidth || height > cellHeight) {
             bool outside = false;
             for (int y = 0; y < height && !outside; ++y)
                 for (int x = 0; x < width && !outside; ++x)
-                    outside = (x >= cellWidth || y >= cellHeight) &&
-                              (bits[static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x / 8)] >> (7 - x % 8) & 1) != 0;
+                    outside = (x >= cellWidth || y >= cellHeight) && lit(x, y);
             font.Cut += outside ? 1 : 0;
         }
         for (int y = 0; y < std::min(height, cellHeight); ++y)

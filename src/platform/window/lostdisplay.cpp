@@ -47,9 +47,10 @@ void WatchForLostDisplay(SDL_Window* window) {
     void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
     if (xlib == nullptr)
         return;
-    auto setHandler = reinterpret_cast<XIOErrorHandler (*)(XIOErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler"));
-    auto setExitHandler =
-        reinterpret_cast<void (*)(Display*, XIOErrorExitHandler, void*)>(dlsym(xlib, "XSetIOErrorExitHandler"));
+    using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
+    using SetExitHandler = void (*)(Display*, XIOErrorExitHandler, void*);
+    auto setHandler = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+    auto setExitHandler = reinterpret_cast<SetExitHandler>(dlsym(xlib, "XSetIOErrorExitHandler"));
     // An Xlib older than 1.7 ends the program itself after any handler: it is left so.
     if (setHandler != nullptr && setExitHandler != nullptr) {
         setHandler(NoteDisplayLost);

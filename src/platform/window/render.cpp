@@ -274,10 +274,10 @@ PicturePlace PlacePicture(int windowWidth, int windowHeight, int pictureWidth, i
         place.Height = pictureHeight * place.Scale;
     } else if (static_cast<long>(windowWidth) * pictureHeight <= static_cast<long>(windowHeight) * pictureWidth) {
         place.Width = std::max(1, windowWidth);
-        place.Height = std::max(1, static_cast<int>(static_cast<long>(place.Width) * pictureHeight / pictureWidth));
+        place.Height = std::max(1, static_cast<int>(long{place.Width} * pictureHeight / pictureWidth));
     } else {
         place.Height = std::max(1, windowHeight);
-        place.Width = std::max(1, static_cast<int>(static_cast<long>(place.Height) * pictureWidth / pictureHeight));
+        place.Width = std::max(1, static_cast<int>(long{place.Height} * pictureWidth / pictureHeight));
     }
     place.X = (windowWidth - place.Width) / 2;
     place.Y = (windowHeight - place.Height) / 2;
@@ -306,8 +306,8 @@ Picture ShrinkPicture(const Picture& picture, int width, int height) {
                     sums[2] += pixel & 0xFF;
                 }
             auto count = static_cast<uint32_t>((y1 - y0) * (x1 - x0));
-            small.Pixels[static_cast<size_t>(y) * small.Width + x] =
-                (sums[0] + count / 2) / count << 16 | (sums[1] + count / 2) / count << 8 | (sums[2] + count / 2) / count;
+            auto mean = [&](int channel) { return (sums[channel] + count / 2) / count; };
+            small.Pixels[static_cast<size_t>(y) * small.Width + x] = mean(0) << 16 | mean(1) << 8 | mean(2);
         }
     }
     return small;
