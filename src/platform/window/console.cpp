@@ -8,10 +8,11 @@
 //
 // Whenever the program waits (for a key, a poll, a delay) the console shows the
 // screen and reads the window's events; while it waits it sleeps in one SDL wait
-// until an event comes or the next blink phase is due (none while nothing on the
-// screen blinks). The program's signals are held back in this thread and every
-// other; a thread of their own takes them and wakes the wait with an event, so that
-// Ctrl-C or a hang-up ends the program at once, however long it sleeps.
+// until an event comes or the next blink phase is due, and at most half a second,
+// so that a display that has gone is noticed (SDL's wait would never end). The
+// program's signals are held back in this thread and every other; a thread of their
+// own takes them and wakes the wait with an event, so that Ctrl-C or a hang-up ends
+// the program at once, however long it sleeps.
 //
 // SDL is given only the drivers of the displays that DISPLAY and WAYLAND_DISPLAY
 // name (unless SDL_VIDEODRIVER chooses), so that a display with no server behind it
@@ -530,7 +531,7 @@ void WindowConsole::Sleep(const VideoView& view, int limitMs) {
         wait = limitMs;
     if (PendingSignal() != 0 || CloseAsked)
         return;
-    SDL_WaitEventTimeout(nullptr, wait < 0 ? -1 : std::max(wait, 1));
+    SDL_WaitEventTimeout(nullptr, wait < 0 ? LongestWaitMs : std::clamp(wait, 1, LongestWaitMs));
 }
 
 void WindowConsole::HoldPicture(const VideoView& view) {

@@ -16,21 +16,16 @@ namespace {
 
 std::atomic<bool> DisplayLost{false};
 
-// SDL's wait on a display that is gone would never end: an event ends it.
-void NoteLoss() {
-    if (DisplayLost.exchange(true))
-        return;
-    SDL_Event wake{};
-    wake.type = SDL_USEREVENT;
-    SDL_PushEvent(&wake);
-}
-
+// Nothing here may reach the display again: an event pushed to end SDL's wait would
+// wake it through a second connection to the same server, whose loss Xlib would then
+// end the program for, with the handler that this one cannot reach. The console's
+// waits are bounded instead (LongestWaitMs).
 int NoteDisplayLost(Display*) {
-    NoteLoss();
+    DisplayLost = true;
     return 0;
 }
 
-void KeepRunning(Display*, void*) { NoteLoss(); }
+void KeepRunning(Display*, void*) { DisplayLost = true; }
 
 }  // namespace
 

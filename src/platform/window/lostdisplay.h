@@ -9,6 +9,8 @@ namespace km3 {
 
 // Sets the handlers for the display of window, when it is an X display.
 void WatchForLostDisplay(SDL_Window* window);
+// SDL's wait on a display that has gone never ends by itself: no wait is longer.
+constexpr int LongestWaitMs = 500;
 // The display has gone since the handlers were set.
 bool DisplayWentAway();
 
