@@ -14,8 +14,10 @@ target_compile_definitions(km3core PRIVATE KM3_DATA_FROM_BIN="${KM3_DATA_FROM_BI
 # the installed sample catalogue, and its icon. The entry names the installed paths, so it is
 # written when installing, into the prefix given then.
 if(KM3_WINDOW)
-    install(TARGETS km3-window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/km3)
-    file(RELATIVE_PATH KM3_WINDOW_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/km3)
+    # The module is the program's own, loaded by its path: a folder below lib/km3 keeps
+    # it out of the linker cache, which cpack would otherwise refresh on installing.
+    install(TARGETS km3-window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/km3/modules)
+    file(RELATIVE_PATH KM3_WINDOW_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/km3/modules)
     target_compile_definitions(km3core PRIVATE KM3_WINDOW_FROM_BIN="${KM3_WINDOW_FROM_BIN}")
     install(FILES ${CMAKE_BINARY_DIR}/km3.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
     install(CODE "
@@ -31,6 +33,7 @@ Exec=\\\"\${prefix}/${CMAKE_INSTALL_BINDIR}/km3\\\" --window \\\"--data=\${prefi
 Icon=km3
 Terminal=false
 Categories=Office;Viewer;
+Keywords=catalogue;catalog;products;semiconductors;devices;datasheet;DOS;
 \")
     ")
 endif()

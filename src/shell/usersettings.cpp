@@ -50,7 +50,14 @@ bool WriteTo(const std::string& name) {
 
 }  // namespace
 
-std::string SettingsFileName() { return DataPath + ".USR"; }
+// Mended: the catalogue installed with the program lies in a folder that belongs to
+// the installation, not to a user; its settings always go to the user's settings
+// folder, for root too, where a file beside it would outlive the package's removal.
+std::string SettingsFileName() {
+    if (ArchiveLiesIn(DataPath, InstalledCatalogueDir()))
+        return std::string();
+    return DataPath + ".USR";
+}
 
 std::string UserSettingsFileName() {
     std::string dir = UserSettingsDir();

@@ -2,7 +2,8 @@
 // The user's settings (the printer choice's two options and the colour scheme),
 // kept in the three-byte file beside the archive, and the exit screen. A settings file that is missing or
 // unreadable leaves the defaults; one that cannot be written where the archive
-// lies goes to the user's own settings folder.
+// lies goes to the user's own settings folder, as do always the settings of the
+// catalogue installed with the program.
 
 #include <cstdint>
 #include <string>
@@ -15,8 +16,9 @@ bool WriteSettings();                 // false when the settings could not be sa
 bool DateNoticeDue();
 [[noreturn]] void ExitScreen();
 
-// The settings file for the archive prefix, beside the archive, and the one in the
-// user's settings folder (empty when there is none).
+// The settings file for the archive prefix, beside the archive (empty for the
+// catalogue installed with the program), and the one in the user's settings folder
+// (empty when there is none).
 std::string SettingsFileName();
 std::string UserSettingsFileName();
 

@@ -62,5 +62,20 @@ TEST(ConsoleChoice, HelpNamesTheConsoles) {
     }
 }
 
+// The names of the window's snapshot pictures, which a new run in the same folder
+// removes first: km3's own, and nothing else.
+TEST(ConsoleChoice, KnowsItsOwnSnapshotPictures) {
+    struct Case { const char* name; bool own; };
+    const Case cases[] = {
+        {"snap-1.png", true},  {"snap-12.png", true}, {"snap-0.png", false}, {"snap-01.png", false},
+        {"snap-.png", false},  {"snap-1.PNG", false}, {"snap-1.png~", false}, {"snap-1a.png", false},
+        {"Snap-1.png", false}, {"mine.png", false},   {"snap-1", false},     {"xsnap-1.png", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsSnapshotPictureName(c.name), c.own);
+    }
+}
+
 }  // namespace
 }  // namespace km3

@@ -199,6 +199,40 @@ TEST(Files, MatchNamesAsDosDid) {
     EXPECT_EQ(OpenForReading(dir), -1);
 }
 
+// The installed catalogue's settings never go beside it: the choice rests on whether
+// the archive lies in the installed catalogue's folder itself, however either is named.
+TEST(Files, TellAnArchiveInTheInstalledFolder) {
+    namespace fs = std::filesystem;
+    std::string dir = test::TempDir("installed-folder");
+    fs::create_directories(dir + "/prefix/share/km3/sub");
+    fs::create_directories(dir + "/elsewhere");
+    fs::create_directory_symlink("prefix/share/km3", dir + "/linked");
+    struct Case { std::string dataPath; std::string folder; bool inside; };
+    const Case cases[] = {
+        {dir + "/prefix/share/km3/KM3", dir + "/prefix/share/km3", true},
+        {dir + "/prefix/share/km3/KM3", dir + "/prefix/share/km3/", true},
+        {dir + "/prefix/bin/../share/km3/KM3", dir + "/prefix/share/km3", true},
+        {dir + "/linked/KM3", dir + "/prefix/share/km3", true},
+        {dir + "/prefix/share/km3/KM3", dir + "/linked", true},
+        {dir + "/prefix/share/km3/other", dir + "/prefix/share/km3", true},
+        {dir + "/prefix/share/km3/sub/KM3", dir + "/prefix/share/km3", false},
+        {dir + "/prefix/share/KM3", dir + "/prefix/share/km3", false},
+        {dir + "/elsewhere/KM3", dir + "/prefix/share/km3", false},
+        {dir + "/prefix/share/km3/KM3", "", false},
+        {"", dir + "/prefix/share/km3", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dataPath + " in " + c.folder);
+        EXPECT_EQ(ArchiveLiesIn(c.dataPath, c.folder), c.inside);
+    }
+    // A relative prefix is taken from the working directory.
+    std::string before = fs::current_path().string();
+    fs::current_path(dir + "/prefix/share/km3");
+    EXPECT_TRUE(ArchiveLiesIn("KM3", dir + "/linked"));
+    EXPECT_FALSE(ArchiveLiesIn("../KM3", dir + "/linked"));
+    fs::current_path(before);
+}
+
 // A file written whole keeps what it is: a symlink stays a link to the file it led
 // to, the mode stays, a name differing in case keeps its case, and a FIFO is refused.
 TEST(Files, ReplaceWholeFileKeepsLinksModesAndNames) {

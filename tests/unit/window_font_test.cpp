@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -142,6 +144,79 @@ TEST(WindowFont, RasterisesThePcFontToItsOwnBitmaps) {
             all += "#########\n";
         return all;
     }());
+}
+
+// What the console says of a font it takes, in a line each.
+TEST(WindowFont, SaysOnceWhatAFontLacksAndCuts) {
+    struct Case { int missing; int cut; bool monospaced; std::vector<std::string> notices; };
+    const Case cases[] = {
+        {0, 0, true, {}},
+        {1, 0, true, {"km3: the font f lacks 1 character of code page 437; a stand-in is drawn for it"}},
+        {200, 0, true, {"km3: the font f lacks 200 characters of code page 437; stand-ins are drawn for them"}},
+        {0, 1, true,
+         {"km3: the font f is larger than the cell of 8 x 16 pixels; 1 character is cut at its edges"}},
+        {0, 90, true,
+         {"km3: the font f is larger than the cell of 8 x 16 pixels; 90 characters are cut at its edges"}},
+        {0, 0, false, {"km3: the font f is not monospaced; each character is drawn in a cell of 8 x 16 pixels"}},
+        {2, 3, false, {"km3: the font f lacks 2 characters of code page 437; stand-ins are drawn for them",
+                       "km3: the font f is not monospaced; each character is drawn in a cell of 8 x 16 pixels; "
+                       "3 characters are cut at its edges"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.missing << " missing, " << c.cut << " cut");
+        LoadedFont font;
+        font.Missing = c.missing;
+        font.Cut = c.cut;
+        font.Monospaced = c.monospaced;
+        EXPECT_EQ(FontNotices("f", font, 8, 16), c.notices);
+    }
+}
+
+// The loader tells a font that the cell cuts or that is not monospaced: a PSF font
+// taller than the cell, the 9-pixel PC font in the 8-pixel cell, a proportional
+// TrueType font; the PC fonts in their own cells fit.
+TEST(WindowFont, TellsAFontThatDoesNotFitTheCell) {
+    struct Case { std::string path; int cellWidth, cellHeight; bool cut; bool monospaced; };
+    const std::string pc = "/usr/share/fonts/pc/";
+    const Case cases[] = {
+        {DefaultFontPath(3), 8, 16, false, true},
+        {DefaultFontPath(7), 9, 14, false, true},
+        {pc + "Px_IBM_VGA9.ttf", 8, 16, true, true},
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 8, 16, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(std::filesystem::exists(c.path)) << "scripts/setup-machine installs it";
+        LoadedFont font = LoadFont(c.path, c.cellWidth, c.cellHeight);
+        EXPECT_EQ(font.Cut > 0, c.cut) << font.Cut;
+        EXPECT_EQ(font.Monospaced, c.monospaced);
+    }
+    LoadedFont tall = LoadPsfFont(Psf1(16), 8, 14);
+    EXPECT_GT(tall.Cut, 0);
+    EXPECT_EQ(LoadPsfFont(Psf1(14), 9, 14).Cut, 0);   // narrower than the cell: nothing cut
+}
+
+// A FIFO or a device named as the font is refused at once, its kind named.
+TEST(WindowFont, RefusesWhatIsNotARegularFile) {
+    std::string fifo = (std::filesystem::temp_directory_path() / "km3-font-fifo").string();
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case { std::string path; std::string reason; };
+    const Case cases[] = {
+        {fifo, "it is a FIFO, not a regular file"},
+        {"/dev/zero", "it is a device, not a regular file"},
+        {"/tmp", "it is a directory, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            LoadFont(c.path, 8, 16);
+            ADD_FAILURE() << "taken";
+        } catch (const FontError& error) {
+            EXPECT_EQ(std::string(error.what()), c.reason);
+        }
+    }
+    std::filesystem::remove(fifo);
 }
 
 }  // namespace

@@ -271,9 +271,12 @@ TEST(WindowRender, RedrawsOnlyWhatChanged) {
 }
 
 TEST(WindowRender, PlacesThePictureAtAWholeScaleInTheMiddle) {
-    struct { int w, h, scale, x, y; } cases[] = {
-        {656, 416, 1, 0, 0}, {1312, 832, 2, 0, 0}, {1920, 1080, 2, 304, 124}, {1000, 900, 1, 172, 242},
-        {600, 400, 1, -28, -8},   // smaller than the picture: scale 1, cut at the edges
+    struct { int w, h, scale, x, y, width, height; } cases[] = {
+        {656, 416, 1, 0, 0, 656, 416}, {1312, 832, 2, 0, 0, 1312, 832}, {1920, 1080, 2, 304, 124, 1312, 832},
+        {1000, 900, 1, 172, 242, 656, 416},
+        // Smaller than the picture: shrunk to fit whole, in its proportions, never cut.
+        {600, 400, 0, 0, 10, 600, 380}, {700, 300, 0, 113, 0, 473, 300}, {656, 415, 0, 1, 0, 654, 415},
+        {1, 1, 0, 0, 0, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -281,6 +284,33 @@ TEST(WindowRender, PlacesThePictureAtAWholeScaleInTheMiddle) {
         EXPECT_EQ(place.Scale, c.scale);
         EXPECT_EQ(place.X, c.x);
         EXPECT_EQ(place.Y, c.y);
+        EXPECT_EQ(place.Width, c.width);
+        EXPECT_EQ(place.Height, c.height);
+        EXPECT_LE(place.X + place.Width, c.w);
+        EXPECT_LE(place.Y + place.Height, c.h);
+    }
+}
+
+// Shrunk, each pixel is the mean of those it covers: a white line on black stays
+// a grey line, and the corners keep their colours.
+TEST(WindowRender, ShrinksAPictureByTheMeanOfItsPixels) {
+    Picture picture;
+    picture.Width = 4;
+    picture.Height = 4;
+    picture.Pixels = {0xFF0000, 0xFF0000, 0, 0,         0xFF0000, 0xFF0000, 0, 0,
+                      0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0, 0, 0, 0x0000FF};
+    struct Case { int width, height; std::vector<uint32_t> pixels; };
+    const Case cases[] = {
+        {2, 2, {0xFF0000, 0, 0x808080, 0x8080BF}},
+        {1, 1, {0x804050}},
+        {4, 4, picture.Pixels},
+        {8, 8, picture.Pixels},   // never larger than the picture
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Picture small = ShrinkPicture(picture, c.width, c.height);
+        EXPECT_EQ(small.Width, std::min(c.width, 4));
+        EXPECT_EQ(small.Pixels, c.pixels);
     }
 }
 

@@ -7,6 +7,8 @@
 //                                              snapshot N's picture (border colour 0-15), with
 //                                              the cursor hidden, or without the margin
 //        window_check logo LOGO.png FG OUT.png  the window's picture of a --logo picture
+//        window_check shrink IN.png W H OUT.png the picture shrunk to W x H, as a small window
+//                                              shows it
 //        window_check contains SCREEN.png SCALE PICTURE.png...
 //                                              the screenshot holds one of the pictures at SCALE
 //        window_check close WINDOW             asks the window to close, as a desktop's close
@@ -258,6 +260,10 @@ int main(int argc, char** argv) {
         WritePng(LogoPicture(args[1], static_cast<uint8_t>(std::stoi(args[2]))), args[3]);
         return 0;
     }
+    if (args.size() == 5 && args[0] == "shrink") {
+        WritePng(ShrinkPicture(ReadPng(args[1]), std::stoi(args[2]), std::stoi(args[3])), args[4]);
+        return 0;
+    }
     if (args.size() == 2 && args[0] == "close")
         return CloseWindow(args[1]);
     if (args.size() == 1 && args[0] == "clipboard") {
@@ -266,5 +272,5 @@ int main(int argc, char** argv) {
     }
     if (args.size() >= 4 && args[0] == "contains")
         return Contains(args[1], std::stoi(args[2]), std::vector<std::string>(args.begin() + 3, args.end()));
-    Fault("usage: window_check shots|render|logo|contains ...");
+    Fault("usage: window_check shots|render|logo|shrink|contains ...");
 }

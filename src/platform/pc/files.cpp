@@ -218,6 +218,19 @@ std::string UserSettingsDir() {
     return std::string();
 }
 
+bool ArchiveLiesIn(std::string_view dataPath, std::string_view folder) {
+    if (folder.empty() || dataPath.empty())
+        return false;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path archiveFolder = fs::path(AbsolutePath(dataPath)).parent_path();
+    fs::path archiveReal = fs::weakly_canonical(archiveFolder, error);
+    if (error)
+        return false;
+    fs::path folderReal = fs::weakly_canonical(fs::path(AbsolutePath(folder)), error);
+    return !error && archiveReal == folderReal;
+}
+
 bool MakeDirectories(std::string_view path) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path), error);

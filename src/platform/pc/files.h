@@ -45,6 +45,9 @@ bool MakeDirectories(std::string_view path);
 // PREFIX/bin/km3), wherever the installation was put; empty when the program runs
 // from where it was built and nothing is installed beside it.
 std::string InstalledCatalogueDir();
+// Whether the archive of the prefix dataPath (KM3 for KM3.DAT) lies in folder itself,
+// links followed on both sides; false when folder is empty.
+bool ArchiveLiesIn(std::string_view dataPath, std::string_view folder);
 
 // ---- Date ----
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
@@ -22,6 +23,9 @@ enum class ConsoleKind { Headless, Terminal, Window, None };
 // oneTerminal: standard input and output are the same terminal; display: DISPLAY or
 // WAYLAND_DISPLAY names one.
 ConsoleKind ChooseConsole(const PlatformSettings& settings, bool oneTerminal, bool display);
+
+// A name the window console gives a snapshot picture: snap-N.png, N from 1.
+bool IsSnapshotPictureName(std::string_view name);
 
 // The console for settings, started. Ends the program with status 1 and a held
 // message when none can be had.

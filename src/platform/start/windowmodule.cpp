@@ -8,7 +8,7 @@
 #include "platform/pc/programend.h"
 
 #ifndef KM3_WINDOW_FROM_BIN
-#define KM3_WINDOW_FROM_BIN "../lib/km3"
+#define KM3_WINDOW_FROM_BIN "../lib/km3/modules"
 #endif
 
 namespace km3 {

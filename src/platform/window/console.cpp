@@ -8,10 +8,17 @@
 //
 // Whenever the program waits (for a key, a poll, a delay) the console shows the
 // screen and reads the window's events; while it waits it sleeps in one SDL wait
-// until an event comes or the next blink phase is due (none while nothing on the
-// screen blinks). The program's signals are held back in this thread and every
-// other; a thread of their own takes them and wakes the wait with an event, so that
-// Ctrl-C or a hang-up ends the program at once, however long it sleeps.
+// until an event comes or the next blink phase is due, and at most half a second,
+// so that a display that has gone is noticed (SDL's wait would never end). The
+// program's signals are held back in this thread and every other; a thread of their
+// own takes them and wakes the wait with an event, so that Ctrl-C or a hang-up ends
+// the program at once, however long it sleeps.
+//
+// SDL is given only the drivers of the displays that DISPLAY and WAYLAND_DISPLAY
+// name (unless SDL_VIDEODRIVER chooses), so that a display with no server behind it
+// is an error at once instead of a window on a driver that shows nothing. That
+// offscreen driver serves a key script that saves its pictures and nothing else;
+// there nothing waits, since nobody watches.
 
 #include "platform/window/console.h"
 
@@ -27,6 +34,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <thread>
 
@@ -36,6 +44,7 @@
 #include "platform/pc/signals.h"
 #include "platform/window/font.h"
 #include "platform/window/keymap.h"
+#include "platform/window/lostdisplay.h"
 #include "platform/window/render.h"
 #include "platform/window/shots.h"
 #include "platform/window/speaker.h"
@@ -51,6 +60,34 @@ constexpr int ExitScreenMs = 2000;    // the last screen stays so long after the
 constexpr size_t KeyBufferSize = 15;  // the PC's keyboard buffer
 constexpr int IconSize = 64;
 constexpr int TitleBarAllowance = 48; // of the desktop's height, for the window's frame
+
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// The SDL drivers of the displays named, X first, as SDL itself would try them. A
+// Wayland display's socket is found in XDG_RUNTIME_DIR unless it is named by its
+// full path; without that folder it is not tried (its library would only complain).
+std::string DisplayDrivers() {
+    std::string drivers = IsSet("DISPLAY") ? "x11" : "";
+    if (IsSet("WAYLAND_DISPLAY") && (IsSet("XDG_RUNTIME_DIR") || std::getenv("WAYLAND_DISPLAY")[0] == '/'))
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
+
+// Why SDL could not start: its own words name no display, so the display is named.
+std::string NoDisplayReason() {
+    std::string reason = SDL_GetError();
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (IsSet(variable))
+            named += (named.empty() ? "" : ", ") + std::string(variable) + "=" +
+                     QuotedPath(std::getenv(variable));
+    if (named.empty() || IsSet("SDL_VIDEODRIVER"))
+        return reason;
+    return "no display answers at " + named + " (" + reason + ")";
+}
 
 // The program's signals, held back from every thread but one, which wakes the
 // console's wait when one comes.
@@ -152,7 +189,7 @@ public:
             Pump();
             CheckEnd();
             int left = MsUntil(end);
-            if (left <= 0)
+            if (left <= 0 || Unseen)
                 return;
             Sleep(view, left);
         }
@@ -186,7 +223,13 @@ private:
     void CheckEnd() {
         if (int signal = PendingSignal())
             EndBySignal(signal);
-        // Closing the window ends the program as a hang-up does.
+        // Closing the window ends the program as a hang-up does, and so does the loss
+        // of its display.
+        if (DisplayWentAway()) {
+            const char* display = std::getenv("DISPLAY");
+            HoldMessage("km3: the display " + QuotedPath(display != nullptr ? display : "") + " went away");
+            EndBySignal(SIGHUP);
+        }
         if (CloseAsked)
             EndBySignal(SIGHUP);
     }
@@ -215,6 +258,7 @@ private:
     bool Finished = false;
     bool IconSet = false;
     bool ShotFailed = false;
+    bool Unseen = false;                  // on a driver that shows nothing: no wait takes time
     uint32_t WakeEvent = 0;
     Speaker Sound;
 
@@ -240,8 +284,28 @@ WindowConsole::WindowConsole(WindowOptions options) : Options(std::move(options)
     // The window's surface as the display system's own picture, not a graphics card's
     // texture: the pixels stay exact and no graphics driver is started.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (Options.Unseen)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else if (!IsSet("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str());
+    if (!Options.Unseen && !IsSet("SDL_VIDEODRIVER") && DisplayDrivers().empty()) {
+        HoldMessage("km3: cannot open a window: no display (WAYLAND_DISPLAY=" +
+                    QuotedPath(std::getenv("WAYLAND_DISPLAY")) + " is set, but XDG_RUNTIME_DIR is not)");
+        Waker.Stop();
+        EndProgram(0, 1);
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        HoldMessage(std::string("km3: cannot open a window: ") + SDL_GetError());
+        HoldMessage("km3: cannot open a window: " + NoDisplayReason());
+        Waker.Stop();
+        EndProgram(0, 1);
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    Unseen = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                   std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0);
+    if (Unseen && (!Options.Script || !Options.ShotsDir)) {
+        HoldMessage(std::string("km3: cannot open a window: SDL's video driver ") + driver +
+                    " shows nothing; it serves only a key script with --shots=DIR");
+        SDL_Quit();
         Waker.Stop();
         EndProgram(0, 1);
     }
@@ -262,6 +326,10 @@ WindowConsole::WindowConsole(WindowOptions options) : Options(std::move(options)
         Waker.Stop();
         EndProgram(0, 1);
     }
+    // Mended: the window keeps at least one PC screen at scale 1; a window manager that
+    // makes it smaller all the same gets the picture shrunk to fit.
+    SDL_SetWindowMinimumSize(Window, width, height);
+    WatchForLostDisplay(Window);
     SDL_StartTextInput();
     WakeEvent = SDL_RegisterEvents(1);
     Waker.Start(WakeEvent);
@@ -291,9 +359,9 @@ const GlyphSet& WindowConsole::GlyphsFor(int mode) {
                         "another font");
         EndProgram(0, 1);
     }
-    if (font->Missing > 0)
-        std::fprintf(stderr, "km3: the font %s lacks %d characters of code page 437; stand-ins are drawn for them\n",
-                     QuotedPath(path).c_str(), font->Missing);
+    for (const std::string& notice :
+         FontNotices(QuotedPath(path), *font, CellWidthOf(mode), CellHeightOf(mode)))
+        std::fprintf(stderr, "%s\n", notice.c_str());
     return font->Glyphs;
 }
 
@@ -325,7 +393,8 @@ void WindowConsole::Draw(PixelRect changed, bool everything) {
     PicturePlace place = PlacePicture(Scaled->w, Scaled->h, Frame.Width, Frame.Height);
     uint32_t border = Frame.Pixels.empty() ? 0 : Frame.Pixels[0];
     if (everything || place.Scale != Place.Scale || place.X != Place.X || place.Y != Place.Y ||
-        border != DrawnBorder || changed.Width == Frame.Width) {
+        place.Width != Place.Width || border != DrawnBorder || changed.Width == Frame.Width ||
+        place.Scale == 0) {
         // Beyond the picture the window shows the border colour, as the overscan did.
         SDL_FillRect(Scaled, nullptr, border);
         changed = PixelRect{0, 0, Frame.Width, Frame.Height};
@@ -333,8 +402,24 @@ void WindowConsole::Draw(PixelRect changed, bool everything) {
     }
     Place = place;
     DrawnBorder = border;
-    int scale = place.Scale;
     auto* pixels = static_cast<uint8_t*>(Scaled->pixels);
+    if (place.Scale == 0) {
+        // A window smaller than the picture: the whole picture, shrunk.
+        Picture small = ShrinkPicture(Frame, place.Width, place.Height);
+        for (int y = 0; y < small.Height; ++y) {
+            int to = place.Y + y;
+            if (to < 0 || to >= Scaled->h)
+                continue;
+            auto* line = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(to) * Scaled->pitch);
+            for (int x = 0; x < small.Width; ++x)
+                if (place.X + x >= 0 && place.X + x < Scaled->w)
+                    line[place.X + x] = small.At(x, y);
+        }
+        SDL_BlitSurface(Scaled, nullptr, surface, nullptr);
+        SDL_UpdateWindowSurface(Window);
+        return;
+    }
+    int scale = place.Scale;
     for (int y = changed.Y; y < changed.Y + changed.Height; ++y) {
         const uint32_t* from = Frame.Pixels.data() + static_cast<size_t>(y) * Frame.Width;
         for (int copy = 0; copy < scale; ++copy) {
@@ -439,18 +524,20 @@ void WindowConsole::ToggleFullScreen() {
 }
 
 void WindowConsole::Sleep(const VideoView& view, int limitMs) {
+    if (Unseen)
+        return;
     int wait = MsToNextPhase(view, ShownMs());
     if (limitMs >= 0 && (wait < 0 || limitMs < wait))
         wait = limitMs;
     if (PendingSignal() != 0 || CloseAsked)
         return;
-    SDL_WaitEventTimeout(nullptr, wait < 0 ? -1 : std::max(wait, 1));
+    SDL_WaitEventTimeout(nullptr, wait < 0 ? LongestWaitMs : std::clamp(wait, 1, LongestWaitMs));
 }
 
 void WindowConsole::HoldPicture(const VideoView& view) {
     Present(view);
     SetIcon(view);
-    if (!PictureSince)
+    if (!PictureSince || Unseen)
         return;
     auto end = *PictureSince + std::chrono::milliseconds(PictureShowMs);
     size_t before = Keys.size();
@@ -507,6 +594,10 @@ void WindowConsole::Finish(const VideoView& view, bool bySignal) {
             Present(view);
             if (Player)
                 Player->Finish(view);
+            if (Unseen) {
+                Close();
+                return;
+            }
             // The last screen stays up a moment, as the PC left it, unless a key ends it.
             auto end = SteadyClock::now() + std::chrono::milliseconds(ExitScreenMs);
             KeyPressed = false;
@@ -532,10 +623,14 @@ void WindowConsole::Close() {
         Scaled = nullptr;
     }
     if (Window != nullptr) {
-        SDL_DestroyWindow(Window);
-        Window = nullptr;
         Sound.Close();
-        SDL_Quit();
+        // A display that has gone is not asked to take its window down: SDL would
+        // wait for ever for the answer. The program is ending; the system takes the rest.
+        if (!DisplayWentAway()) {
+            SDL_DestroyWindow(Window);
+            SDL_Quit();
+        }
+        Window = nullptr;
     }
 }
 

@@ -21,10 +21,13 @@ struct WindowOptions {
     std::optional<std::string> ShotsDir;    // where snap-N.png go
     std::optional<std::vector<ScriptItem>> Script;
     std::FILE* SnapOut = nullptr;           // the text snapshots of a script
+    bool Unseen = false;                    // no display: a script with --shots, on SDL's offscreen driver
 };
 
 // Opens the window; when there is no display to open it on, or the font cannot be
-// read, the program ends with status 1 and a held message.
+// read, the program ends with status 1 and a held message. Unseen, on SDL's offscreen
+// driver, nothing waits: the start-up picture, delays and the last screen take no
+// time, as in the headless console.
 std::unique_ptr<Console> MakeWindowConsole(WindowOptions options);
 
 // The window console lives in a module of its own (km3-window.so), which the program

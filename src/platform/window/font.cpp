@@ -6,6 +6,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -15,6 +19,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/outfile.h"
 
 #ifndef KM3_PC_FONT_DIR
 #define KM3_PC_FONT_DIR "/usr/share/fonts/pc"
@@ -228,6 +233,16 @@ LoadedFont LoadPsfFont(const std::vector<uint8_t>& bytes, int cellWidth, int cel
             continue;
         }
         const uint8_t* bits = bytes.data() + glyphStart + *glyph * glyphBytes;
+        auto lit = [&](int x, int y) {
+            return (bits[static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x / 8)] >> (7 - x % 8) & 1) != 0;
+        };
+        if (width > cellWidth || height > cellHeight) {
+            bool outside = false;
+            for (int y = 0; y < height && !outside; ++y)
+                for (int x = 0; x < width && !outside; ++x)
+                    outside = (x >= cellWidth || y >= cellHeight) && lit(x, y);
+            font.Cut += outside ? 1 : 0;
+        }
         for (int y = 0; y < std::min(height, cellHeight); ++y)
             for (int x = 0; x < std::min(width, cellWidth); ++x)
                 if ((bits[static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x / 8)] >> (7 - x % 8) & 1) != 0)
@@ -241,17 +256,19 @@ LoadedFont LoadPsfFont(const std::vector<uint8_t>& bytes, int cellWidth, int cel
 
 namespace {
 
-LoadedFont LoadTrueType(const std::string& path, int cellWidth, int cellHeight) {
+// From the file's bytes as read, so that the file is opened once.
+LoadedFont LoadTrueType(const std::vector<uint8_t>& bytes, int cellWidth, int cellHeight) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         throw FontError("FreeType cannot start");
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+    if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) != 0) {
         FT_Done_FreeType(library);
         throw FontError("not a font FreeType can read");
     }
     LoadedFont font;
     font.Glyphs = EmptyGlyphs(cellWidth, cellHeight);
+    font.Monospaced = FT_IS_FIXED_WIDTH(face);
     // The size at which the font's line (ascender to descender) is the cell's height:
     // a pixel font's own size, at which each of its squares is one pixel.
     long lineUnits = face->ascender - face->descender;
@@ -278,15 +295,22 @@ LoadedFont LoadTrueType(const std::string& path, int cellWidth, int cellHeight) 
         const FT_Bitmap& bitmap = slot->bitmap;
         int left = slot->bitmap_left;
         int top = ascender - slot->bitmap_top;
+        bool cut = false;
         for (unsigned y = 0; y < bitmap.rows; ++y) {
             const uint8_t* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
             for (unsigned x = 0; x < bitmap.width; ++x) {
                 bool lit = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8) & 1) != 0
                                                                   : row[x] >= 128;
-                if (lit)
-                    SetLit(font.Glyphs, pc, left + static_cast<int>(x), top + static_cast<int>(y));
+                if (!lit)
+                    continue;
+                int px = left + static_cast<int>(x), py = top + static_cast<int>(y);
+                // Drawn at the cell's height, a font overruns it at most by a row of
+                // rounding (the PC font's own Y does): only a font too wide is cut.
+                cut = cut || px < 0 || px >= cellWidth;
+                SetLit(font.Glyphs, pc, px, py);
             }
         }
+        font.Cut += cut ? 1 : 0;
         ExtendLineCharacter(font.Glyphs, pc, static_cast<int>((slot->advance.x + 32) >> 6));
     }
     FT_Done_Face(face);
@@ -296,20 +320,65 @@ LoadedFont LoadTrueType(const std::string& path, int cellWidth, int cellHeight) 
 
 }  // namespace
 
+// Mended: a FIFO or a device named as the font is refused at once, by its kind told
+// before any open and an open that never waits; the open used to wait for a writer.
 LoadedFont LoadFont(const std::string& path, int cellWidth, int cellHeight) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr)
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw FontError(NotRegularReason(info.st_mode));
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         throw FontError(std::strerror(errno));
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::string reason = S_ISREG(info.st_mode) ? std::strerror(errno) : NotRegularReason(info.st_mode);
+        ::close(fd);
+        throw FontError(reason);
+    }
     std::vector<uint8_t> bytes;
     uint8_t buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0 && bytes.size() < (64u << 20))
+    while (bytes.size() < (64u << 20)) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            std::string reason = std::strerror(errno);
+            ::close(fd);
+            throw FontError(reason);
+        }
+        if (got == 0)
+            break;
         bytes.insert(bytes.end(), buffer, buffer + got);
-    std::fclose(in);
+    }
+    ::close(fd);
     bool psf = bytes.size() >= 2 && ((bytes[0] == 0x36 && bytes[1] == 0x04) || (bytes[0] == 0x72 && bytes[1] == 0xB5));
     if (psf)
         return LoadPsfFont(bytes, cellWidth, cellHeight);
-    return LoadTrueType(path, cellWidth, cellHeight);
+    return LoadTrueType(bytes, cellWidth, cellHeight);
+}
+
+std::vector<std::string> FontNotices(const std::string& shownPath, const LoadedFont& font, int cellWidth,
+                                     int cellHeight) {
+    std::vector<std::string> notices;
+    // Mended: "lacks 1 character", not "1 characters".
+    if (font.Missing == 1)
+        notices.push_back("km3: the font " + shownPath +
+                          " lacks 1 character of code page 437; a stand-in is drawn for it");
+    else if (font.Missing > 1)
+        notices.push_back("km3: the font " + shownPath + " lacks " + std::to_string(font.Missing) +
+                          " characters of code page 437; stand-ins are drawn for them");
+    // Mended: a font whose letters the cell cuts was taken silently.
+    if (font.Cut > 0 || !font.Monospaced) {
+        std::string cell = std::to_string(cellWidth) + " x " + std::to_string(cellHeight) + " pixels";
+        std::string notice = "km3: the font " + shownPath;
+        notice += font.Monospaced ? " is larger than the cell of " + cell
+                                  : " is not monospaced; each character is drawn in a cell of " + cell;
+        if (font.Cut == 1)
+            notice += "; 1 character is cut at its edges";
+        else if (font.Cut > 1)
+            notice += "; " + std::to_string(font.Cut) + " characters are cut at its edges";
+        notices.push_back(notice);
+    }
+    return notices;
 }
 
 }  // namespace km3

@@ -6,8 +6,10 @@
 // monochrome, so that a pixel font gives back its bitmaps exactly.
 //
 // A code page 437 character the font lacks gets a drawn stand-in where it is a box
-// or block character, a hollow box otherwise; the loader counts them, and the
-// console warns once. A font that cannot be read is a FontError saying why.
+// or block character, a hollow box otherwise; the loader counts them, and those it
+// cuts at the cell's edges (a font wider than the cell, or not monospaced), and the
+// console warns once. A font that cannot be read is a FontError saying why; only a
+// regular file is read, and never with an open that could wait (a FIFO, a device).
 
 #include <stdexcept>
 #include <string>
@@ -23,7 +25,9 @@ struct FontError : std::runtime_error {
 
 struct LoadedFont {
     GlyphSet Glyphs;
-    int Missing = 0;   // characters drawn as stand-ins
+    int Missing = 0;          // characters drawn as stand-ins
+    int Cut = 0;              // characters cut at the cell's edges
+    bool Monospaced = true;   // every character as wide as every other
 };
 
 // The font for the cells of a text mode, from path (TrueType or PSF, told by its
@@ -31,6 +35,11 @@ struct LoadedFont {
 LoadedFont LoadFont(const std::string& path, int cellWidth, int cellHeight);
 // From the bytes of a PSF font (version 1 or 2). Throws FontError.
 LoadedFont LoadPsfFont(const std::vector<uint8_t>& bytes, int cellWidth, int cellHeight);
+
+// What the console says once of a font it takes, one line each (none when the font
+// fits): the characters it lacks, and those the cell cuts. shownPath names the font.
+std::vector<std::string> FontNotices(const std::string& shownPath, const LoadedFont& font, int cellWidth,
+                                     int cellHeight);
 
 // The PC ROM font of fonts-pc for a text mode.
 std::string DefaultFontPath(int mode);

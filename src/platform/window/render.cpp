@@ -262,13 +262,55 @@ std::string ScreenText(const uint8_t* text) {
     return out;
 }
 
+// Mended: a window smaller than the picture shows it shrunk; it used to show it at
+// scale 1, its header and status lines cut off.
 PicturePlace PlacePicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight) {
     PicturePlace place;
-    if (pictureWidth > 0 && pictureHeight > 0)
-        place.Scale = std::max(1, std::min(windowWidth / pictureWidth, windowHeight / pictureHeight));
-    place.X = (windowWidth - pictureWidth * place.Scale) / 2;
-    place.Y = (windowHeight - pictureHeight * place.Scale) / 2;
+    if (pictureWidth <= 0 || pictureHeight <= 0)
+        return place;
+    place.Scale = std::min(windowWidth / pictureWidth, windowHeight / pictureHeight);
+    if (place.Scale >= 1) {
+        place.Width = pictureWidth * place.Scale;
+        place.Height = pictureHeight * place.Scale;
+    } else if (static_cast<long>(windowWidth) * pictureHeight <= static_cast<long>(windowHeight) * pictureWidth) {
+        place.Width = std::max(1, windowWidth);
+        place.Height = std::max(1, static_cast<int>(long{place.Width} * pictureHeight / pictureWidth));
+    } else {
+        place.Height = std::max(1, windowHeight);
+        place.Width = std::max(1, static_cast<int>(long{place.Height} * pictureWidth / pictureHeight));
+    }
+    place.X = (windowWidth - place.Width) / 2;
+    place.Y = (windowHeight - place.Height) / 2;
     return place;
+}
+
+Picture ShrinkPicture(const Picture& picture, int width, int height) {
+    Picture small;
+    small.Width = std::clamp(width, 1, std::max(1, picture.Width));
+    small.Height = std::clamp(height, 1, std::max(1, picture.Height));
+    small.Pixels.assign(static_cast<size_t>(small.Width) * small.Height, 0);
+    if (picture.Width <= 0 || picture.Height <= 0)
+        return small;
+    for (int y = 0; y < small.Height; ++y) {
+        int y0 = y * picture.Height / small.Height;
+        int y1 = std::max(y0 + 1, (y + 1) * picture.Height / small.Height);
+        for (int x = 0; x < small.Width; ++x) {
+            int x0 = x * picture.Width / small.Width;
+            int x1 = std::max(x0 + 1, (x + 1) * picture.Width / small.Width);
+            uint32_t sums[3] = {0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    uint32_t pixel = picture.At(sx, sy);
+                    sums[0] += pixel >> 16 & 0xFF;
+                    sums[1] += pixel >> 8 & 0xFF;
+                    sums[2] += pixel & 0xFF;
+                }
+            auto count = static_cast<uint32_t>((y1 - y0) * (x1 - x0));
+            auto mean = [&](int channel) { return (sums[channel] + count / 2) / count; };
+            small.Pixels[static_cast<size_t>(y) * small.Width + x] = mean(0) << 16 | mean(1) << 8 | mean(2);
+        }
+    }
+    return small;
 }
 
 }  // namespace km3

@@ -116,12 +116,20 @@ Picture RenderView(const VideoView& view, const GlyphSet& glyphs, BlinkPhases ph
 std::string ScreenText(const uint8_t* text);
 
 // Where a picture of the given size stands in a window of the given size: the
-// largest whole scale at which it fits (at least 1), centred.
+// largest whole scale at which it fits, centred. In a window smaller than the
+// picture, the picture is shrunk to fit (Scale 0), keeping its proportions, so that
+// no edge of the screen is lost.
 struct PicturePlace {
-    int Scale = 1;
+    int Scale = 1;    // 0: shrunk to Width x Height
     int X = 0;
     int Y = 0;
+    int Width = 0;    // as drawn
+    int Height = 0;
 };
 PicturePlace PlacePicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
+
+// The picture shrunk to width x height (no larger than it), each pixel the mean of
+// the pixels it covers, so that thin lines stay as faint lines instead of vanishing.
+Picture ShrinkPicture(const Picture& picture, int width, int height);
 
 }

@@ -2,15 +2,41 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+
+#include <cstdlib>
 #include <vector>
 
 namespace km3 {
+
+namespace {
+
+void Quiet(const char*, int, const char*, int, const char*, ...) {}
+
+// Mended: ALSA's library writes its own lines on standard error when it finds no sound
+// card (eight of them at the first beep); its error handler is made a quiet one before
+// SDL loads the library, which then shares this loaded copy. The beep is silent then,
+// as it is wherever there is no sound device, and nothing is said.
+void* QuietenAlsa() {
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+        return nullptr;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (void* set = dlsym(library, "snd_lib_error_set_handler"))
+        reinterpret_cast<int (*)(Handler)>(set)(Quiet);
+    return library;
+}
+
+}  // namespace
 
 void Speaker::Close() {
     if (Device != 0)
         SDL_CloseAudioDevice(Device);
     if (Tried)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (Alsa != nullptr)
+        dlclose(Alsa);
+    Alsa = nullptr;
     Device = 0;
     Tried = false;
 }
@@ -20,6 +46,12 @@ void Speaker::Beep(int hertz) {
     // waits for the sound system.
     if (!Tried) {
         Tried = true;
+        Alsa = QuietenAlsa();
+        // The sound servers and ALSA, not the drivers whose libraries talk on standard
+        // error when their server is not running; SDL_AUDIODRIVER still chooses.
+        const char* chosen = std::getenv("SDL_AUDIODRIVER");
+        if (chosen == nullptr || *chosen == '\0')
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio,alsa");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return;
         SDL_AudioSpec want{};

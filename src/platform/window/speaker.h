@@ -1,7 +1,7 @@
 #pragma once
 // The PC speaker's beep through SDL audio: a square wave for the beep's 100 ms,
 // queued so that the program never waits on it. Where there is no audio device the
-// speaker is silent, never an error.
+// speaker is silent, never an error, and nothing is written on standard error.
 
 #include <cstdint>
 
@@ -21,6 +21,7 @@ private:
     bool Tried = false;       // the device was looked for
     uint32_t Device = 0;      // 0 when there is none
     int Rate = 0;
+    void* Alsa = nullptr;     // ALSA's library, held quiet while SDL may use it
 };
 
 // The samples of one beep at rate: a square wave of hertz (the program's beep asks for
