@@ -9,6 +9,9 @@
 //        window_check render SNAPFILE N BORDER OUT.png [hidden|inner]
 //                                              snapshot N's picture (border colour 0-15), with
 //                                              the cursor hidden, or without the margin
+//        window_check pixels PICTURE.png X Y W H
+//                                              writes the W x H pixels from X, Y as RRGGBB,
+//                                              a line of W for each row
 //        window_check logo LOGO.png FG OUT.png  the window's picture of a --logo picture
 //        window_check contains SCREEN.png SCALE PICTURE.png...
 //                                              the screenshot holds one of the pictures at SCALE
@@ -262,6 +265,16 @@ int main(int argc, char** argv) {
         std::string how = args.size() == 6 ? args[5] : "";
         Picture picture = RenderSnapshot(snaps[number - 1], 3, static_cast<uint8_t>(std::stoi(args[3])), how == "hidden");
         WritePng(how == "inner" ? Inner(picture) : picture, args[4]);
+        return 0;
+    }
+    if (args.size() == 6 && args[0] == "pixels") {
+        Picture picture = ReadPng(args[1]);
+        int x0 = std::stoi(args[2]), y0 = std::stoi(args[3]), w = std::stoi(args[4]), h = std::stoi(args[5]);
+        if (x0 < 0 || y0 < 0 || w < 1 || h < 1 || x0 + w > picture.Width || y0 + h > picture.Height)
+            Fault("the pixels asked for lie outside " + args[1]);
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                std::printf("%06X%c", picture.At(x, y), x + 1 < x0 + w ? ' ' : '\n');
         return 0;
     }
     if (args.size() == 4 && args[0] == "logo") {
