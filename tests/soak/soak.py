@@ -18,8 +18,7 @@ A failing run's script, snapshots and standard error are kept in --failures, wit
 the command that replays it.
 
 The catalogues: the sample (--sample), and, with --limits, one at the format's
-limits made by "km3tool generate" (left out, with a note, when km3tool has no such
-verb).
+limits made by "km3tool generate"; when generate fails, the soak fails.
 """
 import argparse
 import concurrent.futures
@@ -332,7 +331,9 @@ def main():
             made = subprocess.run([args.km3tool, "generate", limits, "--seed=%d" % args.seed],
                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
             if made.returncode != 0 or not os.path.exists(os.path.join(limits, "KM3.DAT")):
-                print("limits: left out: km3tool generate failed: %s" % made.stderr.decode().strip())
+                print("limits: FAILED: km3tool generate failed (status %d): %s"
+                      % (made.returncode, made.stderr.decode().strip()))
+                failed += 1
             else:
                 archive = os.path.join(limits, "KM3.DAT")
                 # The catalogue at the limits needs more memory than a 640 KB PC had.

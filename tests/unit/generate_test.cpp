@@ -106,6 +106,31 @@ TEST(Generate, SeedOneMakesThePinnedSources) {
     }
 }
 
+// Seed 2 makes another device table and another picture, each pinned too; a second
+// run of seed 1 in the same process still makes the pinned sources.
+TEST(Generate, EachRunMakesThePinnedFiguresOfItsSeed) {
+    const SourceCase SeedTwoSources[] = {
+        {"KMdat3.Pro.txt", 93873, 0x350EC518EA79850AULL},
+        {"Kelmarn.pbm", 16011, 0x7A478582E5967A60ULL},
+    };
+    std::string other = test::TempDir("generate-pinned-two");
+    GenerateCatalogue(other, 2);
+    for (const auto& c : SeedTwoSources) {
+        SCOPED_TRACE("seed 2: " + c.fileName);
+        test::Bytes bytes = test::ReadFileBytes(other + "/" + c.fileName);
+        EXPECT_EQ(bytes.size(), c.size);
+        EXPECT_EQ(Hex(Fnv1a(bytes)), Hex(c.digest));
+    }
+    std::string again = test::TempDir("generate-pinned-again");
+    GenerateCatalogue(again, 1);
+    for (const auto& c : SeedOneSources) {
+        SCOPED_TRACE("seed 1 again: " + c.fileName);
+        test::Bytes bytes = test::ReadFileBytes(again + "/" + c.fileName);
+        EXPECT_EQ(bytes.size(), c.size);
+        EXPECT_EQ(Hex(Fnv1a(bytes)), Hex(c.digest));
+    }
+}
+
 // What each data file of the built archive takes, and where the program sees it.
 struct MemberCase {
     int fileNo;

@@ -6,6 +6,8 @@
 #include "tools/check/check.h"
 #include "tools/km3tool.h"
 
+#include "archive/hugefile.h"
+#include "logo/logo.h"
 #include "testsupport.h"
 #include "texts/texts.h"
 
@@ -396,6 +398,37 @@ TEST(Km3ToolCheck, PassesTheSampleCatalogue) {
     EXPECT_EQ(CheckCatalog(archive, "KM3.DAT"), std::vector<std::string>{});
 }
 
+// What the checker must answer for any bytes: each line names the archive or one of
+// its members and says what is wrong there; and an archive that the program's own
+// start-up refuses is never passed as clean.
+void ExpectSoundAnswer(const std::vector<uint8_t>& archive, const std::vector<MemberFile>& members) {
+    std::vector<std::string> problems;
+    ASSERT_NO_THROW(problems = CheckCatalog(archive, "KM3.DAT"));
+    for (const std::string& line : problems) {
+        bool named = line.starts_with("KM3.DAT: ") && line.size() > 9;
+        for (const auto& member : members) {
+            size_t n = member.Name.size();
+            named = named || (line.starts_with(member.Name) && line.size() > n + 2 &&
+                              (line[n] == ' ' || line[n] == ':'));
+        }
+        EXPECT_TRUE(named) << line;
+    }
+    std::string dir = test::TempDir("check-random");
+    test::WriteFile(dir + "/KM3.DAT", archive);
+    LogoData.Release();
+    test::StartMachine(DefaultMemory, "", dir);
+    int status = test::StopStatusOf([] {
+        OpenBigFile("KM3");
+        LoadLogo();
+        LoadDataFiles();
+    });
+    LogoData.Release();
+    if (status != -1) {
+        EXPECT_FALSE(problems.empty()) << "the program's start-up stops with " << status
+                                       << ", and the checker finds nothing";
+    }
+}
+
 TEST(Km3ToolCheck, DamagedBytesNeverReadOutside) {
     const std::vector<MemberFile> base = MembersOf(BaseSources());
     std::mt19937 random(7);
@@ -412,7 +445,7 @@ TEST(Km3ToolCheck, DamagedBytesNeverReadOutside) {
         if (round % 5 == 0)
             archive.resize(random() % archive.size());
         SCOPED_TRACE(member.Name + " in round " + std::to_string(round));
-        EXPECT_NO_THROW(CheckCatalog(archive, "KM3.DAT"));
+        ExpectSoundAnswer(archive, members);
     }
 }
 
@@ -436,7 +469,12 @@ TEST(Km3ToolCheck, OddTextsNeverReadOutside) {
              {"KMDAT3.PRO", "DEVICES.PRO", "MARKERS.PRO", "KMLITXRF.PRO", "RELATED.PRO", "VIEW1.PRO"})
             if (random() % 2)
                 changes[name] = randomText(static_cast<int>(random() % 20));
-        EXPECT_NO_THROW(ProblemsOf(changes));
+        SCOPED_TRACE("round " + std::to_string(round));
+        Sources texts = BaseSources();
+        for (const auto& [name, text] : changes)
+            texts[name] = *text;
+        std::vector<MemberFile> members = MembersOf(texts);
+        ExpectSoundAnswer(PackArchive(ArchiveHeaderText, members), members);
     }
 }
 

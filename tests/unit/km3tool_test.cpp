@@ -142,11 +142,19 @@ TEST(Km3ToolArchive, RandomBytesNeverReadOutside) {
         Bytes bytes(random() % 40);
         for (auto& b : bytes)
             b = static_cast<uint8_t>(random() % 8 == 0 ? 0x1A : random() % 6);
+        SCOPED_TRACE(testing::PrintToString(bytes));
         try {
             ArchiveDirectory directory = ReadArchiveDirectory(bytes, "R.DAT");
-            for (const auto& entry : directory.Entries)
+            for (const auto& entry : directory.Entries) {
+                EXPECT_GE(entry.Start, 0);
+                EXPECT_GE(entry.Size, 0);
                 EXPECT_LE(static_cast<size_t>(entry.Start + entry.Size), bytes.size());
-        } catch (const ToolFailure&) {
+            }
+        } catch (const ToolFailure& failure) {
+            // A refusal names the archive and says what is wrong with it.
+            EXPECT_TRUE(failure.Text.starts_with("R.DAT: damaged archive: ") ||
+                        failure.Text.starts_with("R.DAT: not an archive: "))
+                << failure.Text;
         }
     }
 }
@@ -234,14 +242,41 @@ TEST(Km3ToolWords, RandomBytesNeverReadOutside) {
         Bytes bytes(random() % 24);
         for (auto& b : bytes)
             b = static_cast<uint8_t>(random() % 4);
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        // What is read is the whole of the member's used bytes: written back, the same
+        // bytes. A refusal names the member.
         try {
-            for (const auto& codes : UnpackDataFile(bytes, "X"))
-                ExpandCodes(codes, {"a", "`\x03"}, "X", 1);
-        } catch (const ToolFailure&) {
+            std::vector<RecordCodes> records = UnpackDataFile(bytes, "X");
+            size_t used = 2;
+            for (const auto& codes : records)
+                used += 2 + 2 * codes.size();
+            ASSERT_LE(used, bytes.size());
+            EXPECT_EQ(records.size(), size_t{bytes[0]} | size_t{bytes[1]} << 8);
+            EXPECT_EQ(PackDataFile(records, "X"), Bytes(bytes.begin(), bytes.begin() + static_cast<long>(used)));
+            for (size_t r = 0; r < records.size(); ++r) {
+                std::string record = "X: record " + std::to_string(r + 1) + ": ";
+                try {
+                    std::string text = ExpandCodes(records[r], {"a", "`\x03"}, "X", static_cast<int>(r + 1));
+                    EXPECT_LE(text.size(), 255u);
+                } catch (const ToolFailure& failure) {
+                    EXPECT_TRUE(failure.Text.starts_with(record)) << failure.Text;
+                }
+            }
+        } catch (const ToolFailure& failure) {
+            EXPECT_TRUE(failure.Text.starts_with("X: ")) << failure.Text;
         }
         try {
-            UnpackDictionary(bytes, "X");
-        } catch (const ToolFailure&) {
+            std::vector<std::string> words = UnpackDictionary(bytes, "X");
+            size_t used = 6;
+            for (const auto& word : words)
+                used += 1 + word.size();
+            ASSERT_LE(used, bytes.size());
+            EXPECT_EQ(words.size(), size_t{bytes[4]} | size_t{bytes[5]} << 8);
+            Bytes packed = PackDictionary(words);
+            EXPECT_EQ(Bytes(packed.begin() + 4, packed.end()),
+                      Bytes(bytes.begin() + 4, bytes.begin() + static_cast<long>(used)));
+        } catch (const ToolFailure& failure) {
+            EXPECT_TRUE(failure.Text.starts_with("X: ")) << failure.Text;
         }
     }
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "catalog/ids.h"
 #include "platform/machine.h"
+#include "platform/pc/video.h"
 #include "screen/colors.h"
 #include "screen/frames.h"
 #include "screen/textout.h"
@@ -33,6 +35,34 @@ TEST(Colors, SetColorsKeepsThreeBitsOfTheBackground) {
     SchemeNo = 77;   // outside the table reads as scheme 1
     SetColors(2, 3);
     EXPECT_EQ(TextAttr(), 0x70);
+    SchemeNo = 1;
+}
+
+// The background of every scheme: the border and the header box in the background's
+// colour, the box in the plain colour, the header's texts in its own.
+TEST(Background, TakesTheBorderAndTheBoxFromTheScheme) {
+    std::vector<std::string> messages;
+    for (int n = 1; n <= 44; ++n)
+        messages.push_back("m" + std::to_string(n));
+    test::LoadTextDisk("background", {{DataFile::Messages, messages}});
+    struct Case { uint8_t scheme, border, boxAttr, headerAttr; };
+    const Case cases[] = {
+        {1, 0, 0x07, 0x0F}, {2, 4, 0x4E, 0x4B}, {3, 5, 0x5E, 0x59}, {4, 2, 0x2F, 0x29}, {5, 1, 0x13, 0x1C},
+        {6, 0, 0x0E, 0x09}, {7, 0, 0x06, 0x09}, {8, 0, 0x04, 0x0D}, {9, 0, 0x09, 0x0C}, {10, 0, 0x05, 0x0B},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("scheme " + std::to_string(c.scheme));
+        SchemeNo = c.scheme;
+        SetBorderColor(9);   // a colour no scheme's background has
+        ShowBackground();
+        EXPECT_EQ(BorderColor(), c.border);
+        EXPECT_EQ(AttrAt(1, 1), c.boxAttr);
+        EXPECT_EQ(AttrAt(80, 4), c.boxAttr);
+        EXPECT_EQ(AttrAt(40, 10), c.boxAttr);
+        EXPECT_EQ(test::ScreenRow(2).substr(0, 5), "\xBA m43");
+        EXPECT_EQ(AttrAt(3, 2), c.headerAttr);
+        EXPECT_EQ(AttrAt(3, 3), c.headerAttr);
+    }
     SchemeNo = 1;
 }
 

@@ -78,6 +78,10 @@ const KeyCase KeyCases[] = {
     {{CursesKeys().Home, CursesKeys().End, CursesKeys().PageUp, CursesKeys().PageDown},
      "e71 e79 e73 e81"},
     {{CursesKeys().Insert, CursesKeys().Delete, CursesKeys().BackTab}, "e82 e83 e15"},
+    // The keypad's corners without Num Lock: 7 Home, 9 PgUp, 1 End, 3 PgDn; 5 in the middle.
+    {{CursesKeys().KeypadA1, CursesKeys().KeypadA3, CursesKeys().KeypadC1, CursesKeys().KeypadC3},
+     "e71 e73 e79 e81"},
+    {{CursesKeys().KeypadB2}, "e76"},
     {{27, CursesKeys().Up}, "27 e72"},
     {{CursesKeys().Resize}, ""},
     // Plain bytes.

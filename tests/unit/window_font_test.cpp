@@ -125,10 +125,10 @@ TEST(WindowFont, RefusesDamagedFonts) {
 }
 
 TEST(WindowFont, RasterisesThePcFontToItsOwnBitmaps) {
-    for (int mode : {3, 7}) {
-        if (!std::filesystem::exists(DefaultFontPath(mode)))
-            GTEST_SKIP() << "fonts-pc is not installed";
-    }
+    // The window's fonts come from fonts-pc, which scripts/setup-machine installs.
+    for (int mode : {3, 7})
+        ASSERT_TRUE(std::filesystem::exists(DefaultFontPath(mode)))
+            << DefaultFontPath(mode) << " is missing: fonts-pc is not installed";
     LoadedFont vga = LoadFont(DefaultFontPath(3), 8, 16);
     EXPECT_EQ(vga.Missing, 0);
     EXPECT_EQ(Rows(vga.Glyphs, 'A'),

@@ -41,6 +41,9 @@ const KeyCase KeyCases[] = {
     {SDLK_a, KMOD_LALT, "e30"}, {SDLK_m, KMOD_LALT, "e50"}, {SDLK_1, KMOD_LALT, "e120"}, {SDLK_0, KMOD_LALT, "e129"},
     // The keypad: its editing keys without Num Lock, its digits (as text) with it.
     {SDLK_KP_8, 0, "e72"}, {SDLK_KP_3, 0, "e81"}, {SDLK_KP_5, 0, "e76"}, {SDLK_KP_PERIOD, 0, "e83"},
+    {SDLK_KP_2, 0, "e80"}, {SDLK_KP_4, 0, "e75"}, {SDLK_KP_6, 0, "e77"}, {SDLK_KP_0, 0, "e82"},
+    {SDLK_KP_7, 0, "e71"}, {SDLK_KP_9, 0, "e73"}, {SDLK_KP_1, 0, "e79"},
+    {SDLK_KP_9, KMOD_NUM, ""}, {SDLK_KP_1, KMOD_NUM | KMOD_RSHIFT, "e79"},
     {SDLK_KP_8, KMOD_NUM, ""}, {SDLK_KP_8, KMOD_NUM | KMOD_LSHIFT, "e72"},
     // Letters and digits type their characters as text; so does AltGr.
     {SDLK_a, 0, ""}, {SDLK_a, KMOD_LSHIFT, ""}, {SDLK_q, KMOD_RALT, ""}, {SDLK_5, 0, ""},

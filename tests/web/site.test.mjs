@@ -121,9 +121,31 @@ test("the device search, the partial device search and the text search find and 
   await click(page, ".results tbody tr th a");
   assert.equal(await heading(page), "KM23P64");
 
-  await page.goto(site.url("search.html", "?q=data+book&mode=text"));
+  // The text search: every line holding the words, in the order of the pages, the
+  // about page's first line too.
+  const textCases = [
+    ["semiconductor corporation", [
+      ["about.html#page-1", "KELMARN SEMICONDUCTOR CORPORATION"],
+      ["about.html#page-3", "Kelmarn Semiconductor Corporation, 2200 Kestrel Way"],
+      ["sales-north-america.html#page-1", "Kelmarn Semiconductor Corporation             Tel. (408) 555-0100"],
+      ["request-form.html#page-1", "KELMARN SEMICONDUCTOR CORPORATION"]]],
+    ["data book", [
+      ["literature.html#page-1", "Data books"],
+      ["literature.html#page-1", "DB-1090  Memory Products Data Book 1990 (512 pages)"],
+      ["literature.html#page-1", "DB-2090  Microcontroller and Peripheral Data Book 1990 (736 pages)"],
+      ["literature.html#page-1", "DB-3090  Linear, Interface and Power Data Book 1990 (640 pages)"],
+      ["literature.html#page-1", "DB-4090  Programmable Logic Data Book 1990 (384 pages)"],
+      ["literature.html#page-1", "DB-5090  Data Conversion and Telecommunication Data Book 1990 (448 pages)"],
+      ["request-form.html#page-1", "Data books:"],
+      ["device-KM40A17.html#page-3", "and the Microcontroller and Peripheral Data Book DB-2090."]]],
+  ];
+  for (const [query, wanted] of textCases) {
+    await page.goto(site.url("search.html", `?q=${encodeURIComponent(query)}&mode=text`));
+    const found = await page.$$eval(".results li", (lis) =>
+      lis.map((li) => [li.querySelector("a").getAttribute("href"), li.querySelector("span.pc").textContent.trim()]));
+    assert.deepEqual(found, wanted, query);
+  }
   const hits = await page.$$eval(".results li a", (as) => as.map((a) => a.getAttribute("href")));
-  assert.ok(hits.length > 0);
   await click(page, ".results li a");
   assert.equal(fileOf(page), hits[0].split("#")[0]);
   assert.ok(await page.$(`#${hits[0].split("#")[1]}`));

@@ -2,10 +2,16 @@
 // snapshots and of the start-up picture, and a search for a picture, scaled, in a
 // screenshot of the whole screen.
 //
-// usage: window_check shots SNAPFILE DIR       every DIR/snap-N.png is the picture of snapshot N
+// usage: window_check shots SNAPFILE DIR BORDERS
+//                                              every DIR/snap-N.png is the picture of snapshot N
+//                                              in the border colour BORDERS names for it (a
+//                                              comma-separated list, one colour 0-15 a snapshot)
 //        window_check render SNAPFILE N BORDER OUT.png [hidden|inner]
 //                                              snapshot N's picture (border colour 0-15), with
 //                                              the cursor hidden, or without the margin
+//        window_check pixels PICTURE.png X Y W H
+//                                              writes the W x H pixels from X, Y as RRGGBB,
+//                                              a line of W for each row
 //        window_check logo LOGO.png FG OUT.png  the window's picture of a --logo picture
 //        window_check shrink IN.png W H OUT.png the picture shrunk to W x H, as a small window
 //                                              shows it
@@ -138,10 +144,16 @@ int PaletteIndex(uint32_t colour) {
     return -1;
 }
 
-int CheckShots(const std::string& snapFile, const std::string& dir) {
+int CheckShots(const std::string& snapFile, const std::string& dir, const std::string& borderList) {
     std::vector<Snapshot> snaps = ReadSnapshots(snapFile);
     if (snaps.empty())
         Fault("no snapshots in " + snapFile);
+    std::vector<int> borders;
+    std::stringstream list(borderList);
+    for (std::string item; std::getline(list, item, ',');)
+        borders.push_back(std::stoi(item));
+    if (borders.size() != snaps.size())
+        Fault(std::to_string(borders.size()) + " border colours for " + std::to_string(snaps.size()) + " snapshots");
     int faults = 0;
     for (size_t i = 0; i < snaps.size(); ++i) {
         std::string path = dir + "/snap-" + std::to_string(i + 1) + ".png";
@@ -149,9 +161,10 @@ int CheckShots(const std::string& snapFile, const std::string& dir) {
         if (snaps[i].Graphics)
             continue;
         int mode = shot.Width == PictureWidthOf(7) ? 7 : 3;
-        int border = PaletteIndex(shot.At(0, 0));
-        if (border < 0) {
-            std::printf("%s: its corner is no PC colour\n", path.c_str());
+        // The border's colour is the one the scheme asks for, whatever the picture holds.
+        int border = borders[i];
+        if (PaletteIndex(shot.At(0, 0)) != border) {
+            std::printf("%s: the border is colour %d, not %d\n", path.c_str(), PaletteIndex(shot.At(0, 0)), border);
             ++faults;
             continue;
         }
@@ -244,8 +257,8 @@ Picture Inner(const Picture& picture) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 3 && args[0] == "shots")
-        return CheckShots(args[1], args[2]);
+    if (args.size() == 4 && args[0] == "shots")
+        return CheckShots(args[1], args[2], args[3]);
     if ((args.size() == 5 || args.size() == 6) && args[0] == "render") {
         std::vector<Snapshot> snaps = ReadSnapshots(args[1]);
         size_t number = std::stoul(args[2]);
@@ -254,6 +267,16 @@ int main(int argc, char** argv) {
         std::string how = args.size() == 6 ? args[5] : "";
         Picture picture = RenderSnapshot(snaps[number - 1], 3, static_cast<uint8_t>(std::stoi(args[3])), how == "hidden");
         WritePng(how == "inner" ? Inner(picture) : picture, args[4]);
+        return 0;
+    }
+    if (args.size() == 6 && args[0] == "pixels") {
+        Picture picture = ReadPng(args[1]);
+        int x0 = std::stoi(args[2]), y0 = std::stoi(args[3]), w = std::stoi(args[4]), h = std::stoi(args[5]);
+        if (x0 < 0 || y0 < 0 || w < 1 || h < 1 || x0 + w > picture.Width || y0 + h > picture.Height)
+            Fault("the pixels asked for lie outside " + args[1]);
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                std::printf("%06X%c", picture.At(x, y), x + 1 < x0 + w ? ' ' : '\n');
         return 0;
     }
     if (args.size() == 4 && args[0] == "logo") {

@@ -77,6 +77,7 @@ const CursesKeyCodes& CursesKeys() {
     static const CursesKeyCodes codes = {
         KEY_F0, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_HOME, KEY_END, KEY_PPAGE,
         KEY_NPAGE, KEY_IC, KEY_DC, KEY_ENTER, KEY_BACKSPACE, KEY_BTAB, KEY_RESIZE,
+        KEY_A1, KEY_A3, KEY_B2, KEY_C1, KEY_C3,
     };
     return codes;
 }

@@ -30,6 +30,7 @@ constexpr int NoCode = -1;
 struct CursesKeyCodes {
     int F0, Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete;
     int Enter, Backspace, BackTab, Resize;
+    int KeypadA1, KeypadA3, KeypadB2, KeypadC1, KeypadC3;   // the keypad's corners and centre
 };
 const CursesKeyCodes& CursesKeys();
 
