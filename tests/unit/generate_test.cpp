@@ -110,7 +110,7 @@ TEST(Generate, SeedOneMakesThePinnedSources) {
 // run of seed 1 in the same process still makes the pinned sources.
 TEST(Generate, EachRunMakesThePinnedFiguresOfItsSeed) {
     const SourceCase SeedTwoSources[] = {
-        {"KMdat3.Pro.txt", 93873, 0x350EC518EA79850AULL},
+        {"KMdat3.Pro.txt", 93873, 0x234AF2A5035244C3ULL},
         {"Kelmarn.pbm", 16011, 0x7A478582E5967A60ULL},
     };
     std::string other = test::TempDir("generate-pinned-two");

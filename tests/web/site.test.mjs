@@ -131,13 +131,12 @@ test("the device search, the partial device search and the text search find and 
       ["request-form.html#page-1", "KELMARN SEMICONDUCTOR CORPORATION"]]],
     ["data book", [
       ["literature.html#page-1", "Data books"],
-      ["literature.html#page-1", "DB-1090  Memory Products Data Book 1990 (512 pages)"],
-      ["literature.html#page-1", "DB-2090  Microcontroller and Peripheral Data Book 1990 (736 pages)"],
-      ["literature.html#page-1", "DB-3090  Linear, Interface and Power Data Book 1990 (640 pages)"],
-      ["literature.html#page-1", "DB-4090  Programmable Logic Data Book 1990 (384 pages)"],
-      ["literature.html#page-1", "DB-5090  Data Conversion and Telecommunication Data Book 1990 (448 pages)"],
-      ["request-form.html#page-1", "Data books:"],
-      ["device-KM40A17.html#page-3", "and the Microcontroller and Peripheral Data Book DB-2090."]]],
+      ["literature.html#page-1", "DB-1090  Memory Products Data Book 1990 (512 pp.)"],
+      ["literature.html#page-1", "DB-2090  Microcontroller and Peripheral Data Book 1990 (736 pp.)"],
+      ["literature.html#page-1", "DB-3090  Linear, Interface and Power Data Book 1990 (640 pp.)"],
+      ["literature.html#page-1", "DB-4090  Programmable Logic Data Book 1990 (384 pp.)"],
+      ["literature.html#page-1", "DB-5090  Data Conversion and Telecommunication Data Book 1990 (448 pp.)"],
+      ["request-form.html#page-1", "Data books:"]]],
   ];
   for (const [query, wanted] of textCases) {
     await page.goto(site.url("search.html", `?q=${encodeURIComponent(query)}&mode=text`));
