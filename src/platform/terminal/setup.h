@@ -19,6 +19,7 @@ namespace km3 {
 struct TerminalStart {
     DisplayModel Model = DisplayModel::NoColour;
     bool Utf8 = false;                  // the locale's character type is UTF-8
+    bool MetaKey = false;               // the terminal has a meta key (terminfo km)
     TerminalAbilities Abilities;
 };
 
