@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -65,6 +66,20 @@ std::string InstalledCatalogueHelp() {
     if (installed.empty())
         return "then in the catalogue installed with km3 (none is installed beside this one).\n";
     return "then in the catalogue installed with km3, " + installed + "/KM3.DAT.\n";
+}
+
+// The options that take a value, as the help writes them.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 9> ValueOptions = {{
+    {"--data", "PATH"}, {"--keys", "FILE"}, {"--snap", "FILE"}, {"--printer", "DEST"}, {"--memory", "BYTES"},
+    {"--date", "YYYY-MM-DD"}, {"--logo", "FILE"}, {"--scale", "N"}, {"--shots", "DIR"},
+}};
+
+// Why an option is not known: one that takes a value and was given without "=".
+std::string UnknownOption(const std::string& arg) {
+    for (const auto& [name, value] : ValueOptions)
+        if (arg == name)
+            return arg + " takes its value after an equals sign: " + arg + "=" + std::string(value);
+    return "unknown option " + arg;
 }
 
 // Records one of --window, --terminal, --scale=N, --shots=DIR in settings; false for
@@ -157,7 +172,7 @@ PlatformSettings ParseCommandLine(const std::vector<std::string>& args) {
             settings.LogoFile = *v;
         } else if (ParseConsoleOption(arg, settings)) {
         } else {
-            throw UsageError("unknown option " + arg);
+            throw UsageError(UnknownOption(arg));
         }
     }
     if (settings.SnapFile && !settings.KeysFile)
