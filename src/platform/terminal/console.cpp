@@ -229,6 +229,7 @@ void TerminalConsole::Present(const VideoView& view) {
         ResumeSeen();
         Writer.Forget();
         DrawnValid = false;
+        SendOut(AltAsEscapeAgain());
     }
     bool picture = view.Mode == 6 && view.Graphics != nullptr;
     bool text = !picture && view.Text != nullptr;

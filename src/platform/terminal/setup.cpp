@@ -80,8 +80,9 @@ std::string ResetBytes() {
 // UTF-8 locale it sends Alt+3 as the character U+00B3, which cannot be told from a
 // typed character; Esc and a digit, which stand for the function keys, then never
 // came. Where the description says how (rmm), the terminal is asked to send Alt as
-// Esc and the key; as it is given back, its meta key sets the eighth bit again, the
-// state that ncurses' meta mode has always left it in.
+// Esc and the key, at the start and again after Ctrl-Z; as it is given back, its
+// meta key sets the eighth bit again, the state that ncurses' meta mode has always
+// left it in.
 void SendAltAsEscape(bool metaKey) {
     const char* metaOff = Capability("rmm");
     MetaBitTurnedOff = metaKey && metaOff != nullptr && Capability("smm") != nullptr;
@@ -187,6 +188,14 @@ void StopTerminal() {
 int ReadTerminalCode() {
     int code = wgetch(Input);
     return code == ERR ? NoCode : code;
+}
+
+std::string AltAsEscapeAgain() {
+    std::string bytes;
+    if (MetaBitTurnedOff)
+        if (const char* metaOff = Capability("rmm"))
+            AppendWithoutPadding(metaOff, bytes);
+    return bytes;
 }
 
 TerminalSize SizeOfTerminal() {

@@ -12,6 +12,8 @@
 #include "platform/terminal/looks.h"
 #include "platform/terminal/terminfo.h"
 
+#include <string>
+
 namespace km3 {
 
 // Records
@@ -39,5 +41,8 @@ void StopTerminal();
 // has. A change of the terminal's size comes as the code CursesKeys().Resize.
 int ReadTerminalCode();
 TerminalSize SizeOfTerminal();
+// What asks the terminal again to send Alt as Esc and the key, after Ctrl-Z, when the
+// shell may have set its meta key back; empty where it was never asked.
+std::string AltAsEscapeAgain();
 
 }
