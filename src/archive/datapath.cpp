@@ -25,6 +25,35 @@ std::string ArchiveShownAs(const std::string& prefix) {
     return QuotedPath(ResolvePath(prefix + ".DAT"));
 }
 
+bool EndsInDat(const std::string& path) {
+    if (path.size() < 4 || path[path.size() - 4] != '.')
+        return false;
+    for (size_t i = 1; i < 4; ++i)
+        if ((path[path.size() - 4 + i] | 0x20) != "dat"[i - 1])
+            return false;
+    return true;
+}
+
+// Mended: the line that says why --data found no archive names the file as it was
+// given, with what it is, wherever the path names a file: a device or a file whose
+// name lacks the extension was reported as a missing PATH.DAT, and x.dat as x.DAT.
+// Only a directory, or a path with nothing there, names the archive looked for.
+std::string DataOptionFailure(const std::string& given, const std::string& prefix, const std::string& reason) {
+    std::string head = "km3: --data=" + QuotedPath(given) + ": no archive ";
+    if (IsDirectory(given) || given.back() == '/')
+        return head + ArchiveShownAs(prefix) + ": " + reason;
+    if (EndsInDat(given))
+        return head + QuotedPath(ResolvePath(given)) + ": " + reason;
+    if (!PathExists(given))
+        return head + ArchiveShownAs(prefix) + ": " + reason;
+    FileHandle file = OpenForReading(given);
+    if (file < 0)
+        return head + QuotedPath(ResolvePath(given)) + ": " + LastFileError();
+    CloseFile(file);
+    return head + QuotedPath(ResolvePath(given)) + ": an archive's name ends in .DAT, and there is no " +
+           ArchiveShownAs(prefix);
+}
+
 // The prefix that --data names: a directory holding the archive, or the archive
 // itself without its extension.
 std::string PrefixOfDataOption(const std::string& path, std::string_view baseName) {
@@ -89,8 +118,7 @@ std::string FindDataPath(std::string_view baseName) {
         std::string path = PrefixOfDataOption(dataOption, baseName);
         if (ArchiveThere(path, reason))
             return path;
-        tried.push_back("km3: --data=" + QuotedPath(dataOption) + ": no archive " +
-                        ArchiveShownAs(path) + ": " + reason);
+        tried.push_back(DataOptionFailure(dataOption, path, reason));
     } else {
         std::string path = ScanTypedCommand(baseName);
         if (path != baseName) {

@@ -197,12 +197,40 @@ void ReadFile(int16_t handle, uint8_t* buffer, uint16_t count, uint16_t& deliver
     entry.LastCount = delivered;
 }
 
+// Mended: the member named is the first whose bytes run past the archive's end, as
+// km3tool check names it; the member being read (the logo, read first) may lie
+// wholly behind it, and naming only that one blamed a member that is not at fault.
 void NoteMemberCutShort(int16_t handle) {
     CheckHandle("ReadFile", handle);
-    const BigFileEntry& entry = Entries[static_cast<size_t>(handle - 1)];
-    HoldDetail("km3: the archive " + ArchiveFile() + " ends inside member " + QuotedBytes(entry.Name) +
-               " at offset " + std::to_string(entry.Start + entry.LastCount) + " (" + std::to_string(entry.LastCount) +
-               " of its " + std::to_string(entry.End - entry.Start) + " bytes are there)");
+    // The archive's length: the first offset whose byte cannot be read.
+    auto byteThere = [](int64_t offset) {
+        uint8_t byte = 0;
+        return SeekFile(Archive, offset) && km3::ReadBlock(Archive, &byte, 1) == 1;
+    };
+    int64_t low = 0;
+    int64_t high = std::max<int64_t>(Entries.back().End, 0);
+    while (low < high) {
+        int64_t middle = low + (high - low) / 2;
+        if (byteThere(middle))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    size_t cutNo = static_cast<size_t>(handle - 1);
+    for (size_t i = 0; i < cutNo; ++i)
+        if (Entries[i].End > low) {
+            cutNo = i;
+            break;
+        }
+    const BigFileEntry& cut = Entries[cutNo];
+    int64_t there = std::clamp<int64_t>(low - cut.Start, 0, cut.End - cut.Start);
+    std::string line = "km3: the archive " + ArchiveFile() + " ends inside member " + std::to_string(cutNo + 1) +
+                       " (" + QuotedBytes(cut.Name) + ") at offset " + std::to_string(cut.Start + there) + " (" +
+                       std::to_string(there) + " of its " + std::to_string(cut.End - cut.Start) + " bytes are there)";
+    if (cutNo != static_cast<size_t>(handle - 1))
+        line += "; member " + std::to_string(handle) + " (" + QuotedBytes(Entries[static_cast<size_t>(handle - 1)].Name) +
+                "), which was being read, lies after it";
+    HoldDetail(line);
 }
 
 const std::vector<BigFileEntry>& Directory() { return Entries; }

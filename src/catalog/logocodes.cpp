@@ -25,12 +25,8 @@ uint16_t WordAt(std::span<const uint8_t> data, size_t pos) {
     return static_cast<uint16_t>(data[pos] | (data[pos + 1] << 8));
 }
 
-// Feeds one pixel; true when it completed a byte, which is then written.
-bool FeedPixel(LogoWriter& out, unsigned pixel) {
-    ++out.Pixels;
-    out.Collector = static_cast<uint8_t>((out.Collector << 1) | pixel);
-    if (++out.Collected < 8)
-        return false;
+// Writes the collected byte and moves on to the next one.
+void WriteCollected(LogoWriter& out) {
     // Rows past 199 follow the same formula and soon leave the buffer; what would
     // land beyond it is dropped.
     if (out.Offset < out.Video.size())
@@ -43,7 +39,24 @@ bool FeedPixel(LogoWriter& out, unsigned pixel) {
         out.EvenRow = !out.EvenRow;
         out.RowBytesLeft = LogoFormat::RowBytes;
     }
+}
+
+// Feeds one pixel; true when it completed a byte, which is then written.
+bool FeedPixel(LogoWriter& out, unsigned pixel) {
+    ++out.Pixels;
+    out.Collector = static_cast<uint8_t>((out.Collector << 1) | pixel);
+    if (++out.Collected < 8)
+        return false;
+    WriteCollected(out);
     return true;
+}
+
+// Feeds eight pixels of one value into an empty collector: what eight FeedPixel
+// calls do, a byte at a time, for the long runs that make most of a picture.
+void FeedByte(LogoWriter& out, unsigned pixel) {
+    out.Pixels += 8;
+    out.Collector = pixel != 0 ? 0xFF : 0x00;
+    WriteCollected(out);
 }
 
 }  // namespace
@@ -91,9 +104,19 @@ LogoDecoding DrawLogoCodes(std::span<const uint8_t> member, uint16_t codeCount, 
             }
             if (length == 0)
                 length = ZeroRunLength;
-            for (uint32_t k = 0; k < length; ++k)
-                if (FeedPixel(out, pixel) && out.Offset >= LogoFormat::RunStopOffset)
+            for (uint32_t k = 0; k < length;) {
+                bool completed = false;
+                if (out.Collected == 0 && length - k >= 8) {
+                    FeedByte(out, pixel);
+                    k += 8;
+                    completed = true;
+                } else {
+                    completed = FeedPixel(out, pixel);
+                    ++k;
+                }
+                if (completed && out.Offset >= LogoFormat::RunStopOffset)
                     return ended(LogoEnd::RunStop);
+            }
         }
         // Faithful: a long run that takes the count from 1 past 0 makes it wrap, and
         // decoding goes on.

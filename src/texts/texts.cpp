@@ -106,7 +106,7 @@ void LoadDataFile(uint8_t fileNo) {
     // Mended: the loader's sizes are 16 bits; a larger member is reported, not cut.
     if (size < 0 || static_cast<size_t>(size) > MaxDataFileSize)
         DataFileStop(std::string(DataFileNames[fileNo]) + " is too large !");
-    RawFiles[fileNo] = RequireMemory(size);
+    RawFiles[fileNo] = RequireMemory(size, true);
     uint16_t delivered = 0;
     ReadFile(handle, RawFiles[fileNo].Data(), static_cast<uint16_t>(size), delivered);
     if (delivered != size) {
@@ -124,6 +124,7 @@ void MakeTextList() {
     uint16_t count = TextCount(DataFile::DeviceTable);
     TextList.assign(count, std::string());
     TextListMemory.clear();
+    TextListMemory.reserve(count);
     for (uint16_t r = 1; r <= count; ++r) {
         std::string text = GetText(r, DataFile::DeviceTable);
         TextListMemory.push_back(RequireCounted(static_cast<int64_t>(text.size()) + 1));
@@ -195,9 +196,10 @@ void RequireAvailable(int64_t size) {
 
 }   // namespace
 
-MemBlock RequireMemory(int64_t size) {
+MemBlock RequireMemory(int64_t size, bool forFilling) {
     RequireAvailable(size);
-    MemBlock block(static_cast<size_t>(std::max<int64_t>(size, 0)));
+    auto bytes = static_cast<size_t>(std::max<int64_t>(size, 0));
+    MemBlock block = forFilling ? MemBlock::ForFilling(bytes) : MemBlock(bytes);
     LowestFree = std::min(LowestFree, MemoryAvailable());
     return block;
 }

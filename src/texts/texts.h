@@ -25,7 +25,8 @@ std::string Message(uint16_t msgNo);
 // The records of a loaded file for the catalogue's rules, each expanded by GetText
 // when a rule reads it.
 FileRecords LoadedRecords(uint8_t fileNo);
-MemBlock RequireMemory(int64_t size);
+// forFilling: the caller fills the block whole at once (MemBlock::ForFilling).
+MemBlock RequireMemory(int64_t size, bool forFilling = false);
 // The same for memory only counted (MemBlock::Counted).
 MemBlock RequireCounted(int64_t size);
 

@@ -100,7 +100,9 @@ TEST_F(DataPathTest, DataOptionThatNamesNothingStops) {
     const Case cases[] = {
         {"nowhere", "km3: --data=nowhere: no archive nowhere.DAT: No such file or directory"},
         {"empty", "km3: --data=empty: no archive empty/KM3.DAT: No such file or directory"},
-        {"nowhere/cat.dat", "km3: --data=nowhere/cat.dat: no archive nowhere/cat.DAT: No such file or directory"},
+        // A path that names a file is named as given.
+        {"nowhere/cat.dat", "km3: --data=nowhere/cat.dat: no archive nowhere/cat.dat: No such file or directory"},
+        {"/dev/null", "km3: --data=/dev/null: no archive /dev/null: it is a device, not a regular file"},
         {overlong, ": File name too long"},
     };
     for (const auto& c : cases) {

@@ -325,6 +325,34 @@ TEST(Memory, BlocksCountAgainstTheBudget) {
     EXPECT_EQ(MemoryAvailable(), 0);
 }
 
+// A block for filling, its pages made ready at once: writable whole, counted while
+// it lives, moved with its bytes, given back once.
+TEST(Memory, BlocksForFillingAreOrdinaryBlocks) {
+    for (size_t size : {size_t{0}, size_t{100}, size_t{16 * 1024}, size_t{65000}, size_t{300000}}) {
+        SCOPED_TRACE(size);
+        test::StartMachine(1000000);
+        {
+            MemBlock block = MemBlock::ForFilling(size);
+            ASSERT_EQ(block.Size(), size);
+            EXPECT_EQ(MemoryAvailable(), 1000000 - static_cast<int64_t>(size));
+            for (size_t i = 0; i < size; ++i)
+                block.Data()[i] = static_cast<uint8_t>(i * 7);
+            MemBlock moved = std::move(block);
+            EXPECT_EQ(block.Size(), 0u);
+            ASSERT_EQ(moved.Size(), size);
+            for (size_t i = 0; i < size; ++i)
+                ASSERT_EQ(moved.Data()[i], static_cast<uint8_t>(i * 7)) << i;
+            MemBlock other(10);
+            other = std::move(moved);
+            EXPECT_EQ(MemoryAvailable(), 1000000 - static_cast<int64_t>(size));
+            other.Release();
+            other.Release();
+            EXPECT_EQ(MemoryAvailable(), 1000000);
+        }
+        EXPECT_EQ(MemoryAvailable(), 1000000);
+    }
+}
+
 // The tests' machine has the program's signal handlers: a signal ends the program at
 // its next wait with 128 + the signal, and the snapshots still pending are not written.
 // Each case runs in a process of its own, which the signal then ends.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,47 @@ TEST(TerminalKeys, DecodesKeys) {
         SCOPED_TRACE(testing::PrintToString(c.codes));
         EXPECT_EQ(Describe(DecodeKeys(c.codes, true)), c.keys);
     }
+}
+
+// A terminal whose meta key sets the eighth bit: a byte that is no character of the
+// locale is Alt and the key; a character, which a user may type, stays a character.
+struct MetaByteCase {
+    std::vector<int> codes;
+    bool utf8;
+    bool metaKey;
+    std::string keys;
+};
+
+const MetaByteCase MetaByteCases[] = {
+    // UTF-8: Alt+digit is a stray continuation byte, Alt+letter a lead byte alone.
+    {{0xB3}, true, true, "e61"},                     // Alt+3: F3
+    {{0xB1, 0xB9, 0xB0}, true, true, "e59 e67 e68"},
+    {{0xE9}, true, true, "e23"},                     // Alt+I
+    {{0xE9, NoCode, 'x'}, true, true, "e23 120"},
+    {{0xC1, 'x'}, true, true, "e30 120"},            // Alt+A
+    {{0xF6}, true, true, "e47"},                     // Alt+V
+    {{0xBB, 0xFF}, true, true, ""},                  // Alt+; and Alt+Delete mean nothing
+    {{0xC2, 0xB3}, true, true, ""},                  // the character \u00b3, not in the PC's set
+    {{0xC3, 0xB6}, true, true, "148"},               // \u00f6 typed
+    {{0xC3, 0xA9, 0xB2}, true, true, "130 e60"},
+    {{0xE2, 0x96, 0x88}, true, true, "219"},
+    {{0xE2, 0x96, 'x'}, true, true, "120"},          // a character cut short is no key
+    {{0xB3, 0xE9}, true, false, ""},                 // no meta key: nothing
+    // A locale of ASCII only: every byte above 0x7F.
+    {{0xB3}, false, true, "e61"},
+    {{0xB0, 0xE1, 0xC9}, false, true, "e68 e30 e23"},
+    {{0xB3}, false, false, ""},
+};
+
+TEST(TerminalKeys, MetaBytesAreAltKeysWhereNoCharacterHasThem) {
+    std::string saved = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C");
+    for (const auto& c : MetaByteCases) {
+        SCOPED_TRACE(testing::PrintToString(c.codes) + (c.utf8 ? " UTF-8" : " ASCII") +
+                     (c.metaKey ? ", meta key" : ""));
+        EXPECT_EQ(Describe(DecodeKeys(c.codes, c.utf8, c.metaKey)), c.keys);
+    }
+    std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 TEST(TerminalKeys, DecoderHoldsOnlyWhatMayGoOn) {

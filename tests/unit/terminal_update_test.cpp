@@ -36,7 +36,7 @@ public:
                 X = 0;
                 Pending = false;
             } else if (c == '\n') {
-                if (Y == Lines - 1)
+                if (Y == Lines - 1 || Y == RegionBottom)
                     Fault("a line feed on the last line scrolls");
                 Y = std::min(Y + 1, Lines - 1);
                 if (NewlineReturns)
@@ -64,6 +64,9 @@ public:
     const VtCell& At(int y, int x) const { return Cells[static_cast<size_t>(y * Cols + x)]; }
     bool HasLine(int y) const { return y >= 0 && y < Lines; }
     std::vector<std::string> Faults;
+    // The scroll region's last line, 0-based (-1: the terminal's last line). Some
+    // emulators keep it when their size changes.
+    int RegionBottom = -1;
 
 private:
     VtCell& Cell(int y, int x) { return Cells[static_cast<size_t>(y * Cols + x)]; }
@@ -158,6 +161,12 @@ private:
         case 'm':
             Sgr(params);
             return pos + 1;
+        case 'r':
+            if (std::max(params[0], 1) != 1)
+                Fault("a scroll region that leaves out the top");
+            RegionBottom = (params.size() > 1 && params[1] > 0 ? params[1] : Lines) - 1;
+            Y = X = 0;
+            break;
         case 'J':
             if (params[0] != 2)
                 Fault("partial erase");
@@ -242,6 +251,7 @@ TerminalAbilities Xterm(bool newlineReturns) {
     a.DeleteChars = "\x1b[%p1%dP";
     a.DeleteChar1 = "\x1b[P";
     a.ClearScreen = "\x1b[H\x1b[2J";
+    a.ScrollRegion = "\x1b[%i%p1%d;%p2%dr";
     a.BackColourErase = true;
     a.NewlineReturns = newlineReturns;
     a.Normal = "\x1b(B\x1b[m";
@@ -487,6 +497,42 @@ TEST(TerminalUpdate, ARepaintDrawsTheWholeTerminalWhateverItShowed) {
                     continue;
                 ASSERT_EQ(vt.At(y, x).Glyph, U' ') << y << "," << x;
                 ASSERT_EQ(vt.At(y, x).Pen.Background, 1) << y << "," << x;
+            }
+        }
+    }
+}
+
+// A terminal grown from 24 lines to these that kept the scroll region it had: every
+// repaint and blanking sets it for the size in force before it moves by line feeds
+// (from the end of a row's text, its blanks erased, to the next row).
+TEST(TerminalUpdate, ARepaintSetsTheScrollRegionForTheSizeInForce) {
+    Screen screen(2000);
+    for (size_t i = 0; i < screen.size(); ++i)
+        screen[i] = ShownCell{i % 80 < 40 ? static_cast<char32_t>('a' + i % 26) : U' ', 0x1E};
+    LookTable looks = LooksOf(DisplayModel::Sixteen);
+    for (int lines : {25, 26, 30}) {
+        for (bool newlineReturns : {false, true}) {
+            SCOPED_TRACE(std::to_string(lines) + " lines" + (newlineReturns ? ", newline returns" : ""));
+            for (int repaint = 0; repaint < 2; ++repaint) {
+                VtModel vt(lines, 80, newlineReturns);
+                vt.RegionBottom = 23;
+                UpdateWriter writer(Xterm(newlineReturns));
+                CellLook border;
+                border.Background = 1;
+                std::string out;
+                // The size notice first, then the screen; or the screen twice.
+                if (repaint == 0)
+                    writer.Blank(lines, 80, border, out);
+                else
+                    writer.Repaint(lines, 80, 0, 0, border, out);
+                vt.Feed(out);
+                vt.RegionBottom = 23;
+                out.clear();
+                writer.Repaint(lines, 80, (lines - 25) / 2, 0, border, out);
+                writer.Update(screen.data(), looks, out);
+                vt.Feed(out);
+                EXPECT_EQ(Difference(vt, screen, looks, (lines - 25) / 2, 0), "");
+                EXPECT_TRUE(vt.Faults.empty()) << vt.Faults.front();
             }
         }
     }

@@ -97,6 +97,10 @@ bool IsDirectory(std::string_view path) {
     return ::stat(resolved.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool PathExists(std::string_view path) {
+    return Exists(ResolvePath(path));
+}
+
 // Mended: only a regular file is opened, and never with a blocking open: a FIFO or a
 // device named as the archive or the settings file is refused with its kind, where
 // the open would have waited for a writer that never comes.

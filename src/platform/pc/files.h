@@ -19,6 +19,7 @@ FileHandle OpenForReading(std::string_view path);
 FileHandle CreateFile(std::string_view path); // replaces a file whose name differs only in case
 bool FileExists(std::string_view path);
 bool IsDirectory(std::string_view path);
+bool PathExists(std::string_view path);           // anything there: a device or a FIFO too
 std::string ResolvePath(std::string_view path);   // the existing name it matches, else as given
 std::string AbsolutePath(std::string_view path);
 // Writes the file whole in one step: the bytes go to a temporary file beside it,

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace km3 {
 
@@ -19,7 +18,11 @@ void GiveMemory(int64_t size);
 class MemBlock {
 public:
     MemBlock() = default;
-    explicit MemBlock(size_t size);           // takes the memory; call only after a check
+    explicit MemBlock(size_t size);           // takes the memory, cleared; call only after a check
+    // The same for bytes that the caller fills whole at once (a file read into it):
+    // not cleared, so that a byte the fill did not reach must never be read; the
+    // block's pages are made ready in one step instead of one fault at a time.
+    static MemBlock ForFilling(size_t size);
     // Counts size bytes against the budget without holding them, for what the
     // program keeps elsewhere (a page's lines in their strings, an index table).
     static MemBlock Counted(size_t size);
@@ -28,14 +31,15 @@ public:
     MemBlock(const MemBlock&) = delete;
     MemBlock& operator=(const MemBlock&) = delete;
     ~MemBlock();
-    uint8_t* Data() { return Bytes.data(); }
-    const uint8_t* Data() const { return Bytes.data(); }
-    size_t Size() const { return Bytes.size() + CountedOnly; }
+    uint8_t* Data() { return Bytes; }
+    const uint8_t* Data() const { return Bytes; }
+    size_t Size() const { return Length + CountedOnly; }
     bool Empty() const { return Size() == 0; }
     void Release();
 
 private:
-    std::vector<uint8_t> Bytes;
+    uint8_t* Bytes = nullptr;                 // new[], or nullptr when Length is 0
+    size_t Length = 0;
     size_t CountedOnly = 0;                   // taken from the budget, not held
 };
 

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -65,6 +66,20 @@ std::string InstalledCatalogueHelp() {
     if (installed.empty())
         return "then in the catalogue installed with km3 (none is installed beside this one).\n";
     return "then in the catalogue installed with km3, " + installed + "/KM3.DAT.\n";
+}
+
+// The options that take a value, as the help writes them.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 9> ValueOptions = {{
+    {"--data", "PATH"}, {"--keys", "FILE"}, {"--snap", "FILE"}, {"--printer", "DEST"}, {"--memory", "BYTES"},
+    {"--date", "YYYY-MM-DD"}, {"--logo", "FILE"}, {"--scale", "N"}, {"--shots", "DIR"},
+}};
+
+// Why an option is not known: one that takes a value and was given without "=".
+std::string UnknownOption(const std::string& arg) {
+    for (const auto& [name, value] : ValueOptions)
+        if (arg == name)
+            return arg + " takes its value after an equals sign: " + arg + "=" + std::string(value);
+    return "unknown option " + arg;
 }
 
 // Records one of --window, --terminal, --scale=N, --shots=DIR in settings; false for
@@ -157,7 +172,7 @@ PlatformSettings ParseCommandLine(const std::vector<std::string>& args) {
             settings.LogoFile = *v;
         } else if (ParseConsoleOption(arg, settings)) {
         } else {
-            throw UsageError("unknown option " + arg);
+            throw UsageError(UnknownOption(arg));
         }
     }
     if (settings.SnapFile && !settings.KeysFile)
@@ -207,8 +222,11 @@ std::string HelpText() {
            "  F4                  the second main menu, Exit highlighted\n"
            "  F5                  show the free memory\n"
            "  Ctrl-V              show the version\n"
-           "  Esc or Alt and a digit 1 ... 9, 0, typed together, stand for F1 ... F10.\n"
-           "  In the window: Alt+Enter or F11 full screen, Ctrl+Insert copies the screen.\n"
+           "  In a terminal, Esc or Alt and a digit 1 ... 9, 0, typed together, stand for\n"
+           "  F1 ... F10, for terminals that keep the F-keys (where Alt does not, set\n"
+           "  XTerm*metaSendsEscape: true; see km3(1)). In the window the F-keys work, and\n"
+           "  Esc and a digit are Esc and the digit; Alt+Enter or F11 full screen,\n"
+           "  Ctrl+Insert copies the screen.\n"
            "\n"
            "Files: the colour scheme and printer choice are kept beside the archive under its\n"
            "name with .USR (KM3.USR for KM3.DAT, a.USR for a.dat), or in $XDG_CONFIG_HOME/km3/\n"

@@ -53,7 +53,7 @@ constexpr int TerminalFd = STDOUT_FILENO;
 class TerminalConsole final : public Console {
 public:
     explicit TerminalConsole(TerminalStart start)
-        : Model(start.Model), Utf8(start.Utf8), Decoder(start.Utf8), Writer(std::move(start.Abilities), start.Utf8),
+        : Model(start.Model), Utf8(start.Utf8), Decoder(start.Utf8, start.MetaKey), Writer(std::move(start.Abilities), start.Utf8),
           Glyphs(GlyphsOf(start.Utf8)) {}
     ~TerminalConsole() override {
         if (!Finished)
@@ -153,8 +153,10 @@ private:
                 if (code == NoCode)
                     return std::nullopt;
                 Decoder.Feed(code);
+                // The rest of a character may come a moment after its first byte,
+                // which alone would be a meta key.
                 while (Decoder.Waiting())
-                    Decoder.Feed(ReadCode(0));
+                    Decoder.Feed(ReadCode(Decoder.InCharacter() ? EscapeDelayMs : 0));
             }
             Key key = Decoder.TakeKey();
             // Keys typed blind, while the notice hides the screen, are dropped.
@@ -227,6 +229,7 @@ void TerminalConsole::Present(const VideoView& view) {
         ResumeSeen();
         Writer.Forget();
         DrawnValid = false;
+        SendOut(AltAsEscapeAgain());
     }
     bool picture = view.Mode == 6 && view.Graphics != nullptr;
     bool text = !picture && view.Text != nullptr;

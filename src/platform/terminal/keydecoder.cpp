@@ -89,14 +89,6 @@ void KeyDecoder::Feed(int code) {
         return;
     case Holding::Escape:
         Held = Holding::Nothing;
-        if (code >= '1' && code <= '9') {
-            Put(Scan::Function(code - '0'), true);
-            return;
-        }
-        if (code == '0') {
-            Put(Scan::F10, true);
-            return;
-        }
         if (code == '[') {
             Held = Holding::EscapeSequence;
             return;
@@ -105,12 +97,9 @@ void KeyDecoder::Feed(int code) {
             Held = Holding::EscapeO;
             return;
         }
-        // Alt and a letter: the PC's extended key, not Esc and then the letter.
-        if (code >= 0 && code <= 0x7F)
-            if (uint8_t scan = Scan::AltLetter(static_cast<char>(code)); scan != 0) {
-                Put(scan, true);
-                return;
-            }
+        // Alt and a digit or a letter: not Esc and then the key.
+        if (code >= 0 && code <= 0x7F && PutAltKey(static_cast<char>(code)))
+            return;
         Put(KeyEsc, false);
         FeedFresh(code);
         return;
@@ -145,8 +134,11 @@ void KeyDecoder::Feed(int code) {
                     Put(*pc, false);
             return;
         }
-        // A character cut short is dropped.
+        // A lead byte alone is a meta key of the terminal's 8-bit form; a
+        // character cut short later is dropped.
         Held = Holding::Nothing;
+        if (Pending.size() == 1)
+            PutMetaByte(static_cast<uint8_t>(Pending[0]));
         FeedFresh(code);
         return;
     }
@@ -191,16 +183,40 @@ void KeyDecoder::FeedByte(uint8_t byte) {
     }
     if (!Utf8) {
         wint_t glyph = std::btowc(byte);
-        if (glyph != WEOF)
-            if (auto pc = UnicodeToCp437(static_cast<char32_t>(glyph)))
-                Put(*pc, false);
+        if (glyph == WEOF)
+            PutMetaByte(byte);
+        else if (auto pc = UnicodeToCp437(static_cast<char32_t>(glyph)))
+            Put(*pc, false);
         return;
     }
     PendingLength = Utf8Length(byte);
-    if (PendingLength == 0)
+    if (PendingLength == 0) {
+        PutMetaByte(byte);
         return;
+    }
     Pending.assign(1, static_cast<char>(byte));
     Held = Holding::Character;
+}
+
+bool KeyDecoder::PutAltKey(char key) {
+    if (key >= '1' && key <= '9') {
+        Put(Scan::Function(key - '0'), true);
+        return true;
+    }
+    if (key == '0') {
+        Put(Scan::F10, true);
+        return true;
+    }
+    if (uint8_t scan = Scan::AltLetter(key); scan != 0) {
+        Put(scan, true);
+        return true;
+    }
+    return false;
+}
+
+void KeyDecoder::PutMetaByte(uint8_t byte) {
+    if (MetaKey)
+        PutAltKey(static_cast<char>(byte & 0x7F));
 }
 
 Key KeyDecoder::TakeKey() {
@@ -222,8 +238,8 @@ int EscapeDelayOf(const char* value) {
     return ms;
 }
 
-std::vector<Key> DecodeKeys(const std::vector<int>& codes, bool utf8) {
-    KeyDecoder decoder(utf8);
+std::vector<Key> DecodeKeys(const std::vector<int>& codes, bool utf8, bool metaKey) {
+    KeyDecoder decoder(utf8, metaKey);
     std::vector<Key> keys;
     auto drain = [&] {
         while (decoder.HasKey())

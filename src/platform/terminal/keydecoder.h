@@ -12,6 +12,16 @@
 // sequences that terminfo does not know (a modified key of a newer terminal) are
 // swallowed whole instead of arriving as Esc and a handful of letters. Nothing here
 // reads a terminal.
+//
+// Alt can also arrive as the key's code with its eighth bit set (xterm's default:
+// Alt+3 as 0xB3). In a UTF-8 locale xterm sends that as the character U+00B3, which
+// a user can also type (a German keyboard's AltGr+3): it cannot be told apart, so the
+// console asks a terminal whose description can switch this off (rmm) to send Esc
+// and the key instead, and a character stays a character. A byte that is no
+// character of the locale (a lone 0xB3 in UTF-8, any byte above 0x7F in an ASCII
+// locale) can only be such a meta key: where the description says the terminal has
+// a meta key (km), it is taken as Alt and the key, a digit giving F1 ... F10 as with
+// Esc.
 
 #include "platform/console.h"
 
@@ -41,9 +51,11 @@ const CursesKeyCodes& CursesKeys();
 // and a lone Esc is Esc.
 class KeyDecoder {
 public:
-    explicit KeyDecoder(bool utf8) : Utf8(utf8) {}
+    // metaKey: the terminal has a meta key that may set the eighth bit (terminfo km).
+    explicit KeyDecoder(bool utf8, bool metaKey = false) : Utf8(utf8), MetaKey(metaKey) {}
     void Feed(int code);
     bool Waiting() const { return Held != Holding::Nothing; }   // feed the next code at once
+    bool InCharacter() const { return Held == Holding::Character; }   // a UTF-8 character begun
     bool HasKey() const { return !Keys.empty(); }
     Key TakeKey();
 
@@ -52,8 +64,11 @@ private:
     void FeedFresh(int code);
     void FeedByte(uint8_t byte);
     void Put(uint8_t code, bool extended) { Keys.push_back(Key{code, extended}); }
+    bool PutAltKey(char key);          // false: Alt has no meaning with this key
+    void PutMetaByte(uint8_t byte);    // a byte that is no character of the locale
 
     bool Utf8;
+    bool MetaKey;
     Holding Held = Holding::Nothing;
     std::string Pending;        // the bytes of a UTF-8 character so far
     size_t PendingLength = 0;   // how many bytes that character has
@@ -67,6 +82,6 @@ constexpr int EscapeDelayMs = 25;
 int EscapeDelayOf(const char* value);
 
 // Decodes a whole run of codes; NoCode marks a pause, and so does the end.
-std::vector<Key> DecodeKeys(const std::vector<int>& codes, bool utf8);
+std::vector<Key> DecodeKeys(const std::vector<int>& codes, bool utf8, bool metaKey = false);
 
 }

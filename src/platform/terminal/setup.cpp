@@ -29,6 +29,7 @@ SCREEN* Screen = nullptr;
 WINDOW* Input = nullptr;            // keys are read through it; it is never drawn
 termios SavedModes;                 // the terminal's modes before ncurses started
 bool ModesSaved = false;
+bool MetaBitTurnedOff = false;      // the terminal was asked to send Alt as Esc and the key
 
 bool IsUtf8Codeset(std::string_view codeset) {
     std::string name;
@@ -65,13 +66,28 @@ DisplayModel StartColours(bool mono) {
     return ChooseModel(mono, noColourAsked, colours, AnnouncesDirectColour(std::getenv("COLORTERM")));
 }
 
-// What a fault handler sends: attributes off, cursor on, keypad off, screen back.
+// What a fault handler sends: attributes off, cursor on, keypad off, the meta key
+// as it was left before, screen back.
 std::string ResetBytes() {
     std::string reset;
-    for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"})
-        if (const char* value = Capability(name))
+    for (const char* name : {"sgr0", "op", "cnorm", "rmkx", MetaBitTurnedOff ? "smm" : "", "rmcup"})
+        if (const char* value = *name != '\0' ? Capability(name) : nullptr)
             AppendWithoutPadding(value, reset);
     return reset;
+}
+
+// Mended: xterm's Alt sets the key's eighth bit unless told otherwise, and in a
+// UTF-8 locale it sends Alt+3 as the character U+00B3, which cannot be told from a
+// typed character; Esc and a digit, which stand for the function keys, then never
+// came. Where the description says how (rmm), the terminal is asked to send Alt as
+// Esc and the key, at the start and again after Ctrl-Z; as it is given back, its
+// meta key sets the eighth bit again, the state that ncurses' meta mode has always
+// left it in.
+void SendAltAsEscape(bool metaKey) {
+    const char* metaOff = Capability("rmm");
+    MetaBitTurnedOff = metaKey && metaOff != nullptr && Capability("smm") != nullptr;
+    if (MetaBitTurnedOff)
+        putp(metaOff);
 }
 
 // What the terminal's description and the line discipline's output modes allow.
@@ -130,7 +146,10 @@ TerminalStart StartTerminal(bool mono) {
     // wgetch refreshes the window it reads from, unless that is a pad.
     Input = newpad(1, 1);
     keypad(Input, TRUE);
+    // No bit of what comes in is stripped: UTF-8 needs all eight.
     meta(Input, TRUE);
+    start.MetaKey = tigetflag("km") > 0;
+    SendAltAsEscape(start.MetaKey);
     wtimeout(Input, 0);   // the console waits for input itself
     TurnOffFlowControl();
     def_prog_mode();   // so that ncurses puts these modes back after Ctrl-Z
@@ -150,6 +169,10 @@ TerminalStart StartTerminal(bool mono) {
 
 void StopTerminal() {
     curs_set(1);
+    if (MetaBitTurnedOff)
+        if (const char* metaOn = Capability("smm"))
+            putp(metaOn);
+    MetaBitTurnedOff = false;
     delwin(Input);
     Input = nullptr;
     endwin();
@@ -165,6 +188,14 @@ void StopTerminal() {
 int ReadTerminalCode() {
     int code = wgetch(Input);
     return code == ERR ? NoCode : code;
+}
+
+std::string AltAsEscapeAgain() {
+    std::string bytes;
+    if (MetaBitTurnedOff)
+        if (const char* metaOff = Capability("rmm"))
+            AppendWithoutPadding(metaOff, bytes);
+    return bytes;
 }
 
 TerminalSize SizeOfTerminal() {

@@ -12,6 +12,8 @@
 #include "platform/terminal/looks.h"
 #include "platform/terminal/terminfo.h"
 
+#include <string>
+
 namespace km3 {
 
 // Records
@@ -19,6 +21,7 @@ namespace km3 {
 struct TerminalStart {
     DisplayModel Model = DisplayModel::NoColour;
     bool Utf8 = false;                  // the locale's character type is UTF-8
+    bool MetaKey = false;               // the terminal has a meta key (terminfo km)
     TerminalAbilities Abilities;
 };
 
@@ -38,5 +41,8 @@ void StopTerminal();
 // has. A change of the terminal's size comes as the code CursesKeys().Resize.
 int ReadTerminalCode();
 TerminalSize SizeOfTerminal();
+// What asks the terminal again to send Alt as Esc and the key, after Ctrl-Z, when the
+// shell may have set its meta key back; empty where it was never asked.
+std::string AltAsEscapeAgain();
 
 }

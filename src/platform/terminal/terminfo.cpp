@@ -67,6 +67,7 @@ TerminalAbilities AbilitiesOfTerminal() {
     abilities.InsertChar1 = text("ich1");
     abilities.DeleteChar1 = text("dch1");
     abilities.ClearScreen = text("clear");
+    abilities.ScrollRegion = text("csr");
     abilities.BackColourErase = tigetflag("bce") > 0;
     abilities.Normal = text("sgr0");
     abilities.Bold = text("bold");

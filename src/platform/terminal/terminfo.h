@@ -27,6 +27,7 @@ struct TerminalAbilities {
     // of the line shifted; ich1, dch1 the same for one cell. The cursor stays.
     std::string InsertChars, DeleteChars, InsertChar1, DeleteChar1;
     std::string ClearScreen;                // clear: the whole screen blank, the cursor home
+    std::string ScrollRegion;               // csr: first and last line that scroll
     bool BackColourErase = false;           // bce: erased cells take the background
     // The line discipline sends "\n" as "\r\n" (OPOST with ONLCR), so a line feed
     // also returns the cursor to the first column.

@@ -129,6 +129,14 @@ void UpdateWriter::BlankTerminal(const CellLook& look, bool leaveScreen, std::st
     Shown.fill(ShownCell{NoGlyph, 0});
     RowsToLookAt = AllRows;
     CursorY = CursorX = -1;
+    // Mended: the scroll region is set for the size in force at every repaint. Set
+    // once for the size at the start, it stayed where an emulator keeps it across a
+    // resize, and the line feeds that move the cursor down scrolled the screen.
+    // Setting it may move the cursor home; the clear or the first move follows.
+    if (!Abilities.ScrollRegion.empty()) {
+        out += FormatCapability(Abilities.ScrollRegion, 0, Lines - 1);
+        SgrEnd = std::string::npos;
+    }
     bool clears = !Abilities.ClearScreen.empty();
     bool clearsInLook = clears && (Abilities.BackColourErase || look.Background < 0);
     if (clears) {
