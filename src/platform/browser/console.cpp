@@ -36,6 +36,9 @@ constexpr size_t KeyBufferSize = 15;   // the PC's keyboard buffer
 
 class BrowserConsole;
 BrowserConsole* Shown = nullptr;   // the console of this run, for the page's calls
+// The snapshots that the page asks for, before the program ends and after.
+int SnapCount = 0;
+int Beeps = 0;                     // since the last snapshot
 
 class BrowserConsole final : public Console {
 public:
@@ -125,19 +128,6 @@ public:
         return mapped.Kept;
     }
 
-    std::string Snapshot() {
-        std::string text = FormatSnapshot(++SnapCount, CurrentView(), Beeps);
-        Beeps = 0;
-        return text;
-    }
-
-    // The screen as --shots draws it: blinking characters and the cursor shown.
-    const Picture& TakePicture() {
-        VideoView view = CurrentView();
-        Still = RenderView(view, PageGlyphs(view.Mode), BlinkPhases{});
-        return Still;
-    }
-
     bool KeysPending() const { return !Keys.empty(); }
 
 private:
@@ -183,12 +173,9 @@ private:
     double PictureSince = -1;        // when the two-colour picture was first shown
     std::deque<Key> Keys;            // typed and not yet read
     bool KeyPressed = false;         // a key went down since this was cleared
-    int Beeps = 0;                   // since the last snapshot
-    int SnapCount = 0;
     Renderer Frames;
     Picture Frame;                   // what the canvas shows, at scale 1
     std::vector<uint8_t> Rgba;       // the same as the canvas takes it
-    Picture Still;                   // the last picture asked for
 };
 
 std::string Returned;              // the text an export hands to the page, until the next
@@ -214,15 +201,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE int km3_key_down(const char* name, const char* p
 extern "C" EMSCRIPTEN_KEEPALIVE int km3_keys_pending() { return Shown != nullptr && Shown->KeysPending() ? 1 : 0; }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* km3_snapshot() {
-    km3::Returned = Shown != nullptr ? Shown->Snapshot() : std::string();
+    km3::Returned = km3::FormatSnapshot(++km3::SnapCount, km3::CurrentView(), km3::Beeps);
+    km3::Beeps = 0;
     return km3::Returned.c_str();
 }
 
 // The picture as RGBA at scale 1; its width and height stand in the first 8 bytes.
 extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* km3_picture() {
-    if (Shown == nullptr)
-        return nullptr;
-    const km3::Picture& picture = Shown->TakePicture();
+    // As --shots draws it: blinking characters and the cursor shown.
+    km3::VideoView view = km3::CurrentView();
+    km3::Picture picture = km3::RenderView(view, km3::PageGlyphs(view.Mode), km3::BlinkPhases{});
     std::vector<uint8_t>& out = km3::StillRgba;
     out.assign(8 + picture.Pixels.size() * 4, 255);
     auto put32 = [&](size_t at, int value) {

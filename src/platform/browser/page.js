@@ -69,6 +69,9 @@
     if (!state.key) return;
     const name = "/disk/" + settingsName(state.archive);
     try {
+      // The program gives its files the modes of a PC's, which the page's file system
+      // may read as none at all.
+      state.module.FS.chmod(name, 0o644);
       const bytes = state.module.FS.readFile(name);
       localStorage.setItem(state.key, toBase64(bytes));
     } catch (error) {
@@ -238,8 +241,11 @@
       print: (line) => console.log(line), printErr: (line) => console.warn(line) });
     state.module = module;
     state.keyText = module._malloc(128);
+    // The program starts in the data disk's folder and is named as the user would
+    // type it there, so that its screens and messages read as on a PC.
     module.FS.mkdir("/disk");
     module.FS.mkdir("/printer");
+    module.FS.chdir("/disk");
     const args = [];
     if (disk) {
       state.archive = disk.archive;
@@ -248,10 +254,10 @@
       state.key = settingsKey(archive.bytes);
       const kept = localStorage.getItem(state.key);
       if (kept) module.FS.writeFile("/disk/" + settingsName(disk.archive), fromBase64(kept));
-      args.push("--data=/disk/" + disk.archive);
+      args.push("--data=" + disk.archive);
       say("");
     } else {
-      args.push("--data=/disk/KM3.DAT");
+      args.push("--data=KM3.DAT");
     }
     args.push("--printer=FILE:" + PrinterFile, ...optionsOfPage());
     notePrintouts(state);

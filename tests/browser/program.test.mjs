@@ -1,0 +1,179 @@
+// km3 in a page (the web build), in Debian's chromium and Firefox ESR: typed keys
+// give, screen for screen, the snapshots that headless km3 writes for the same keys
+// and catalogue; km3.picture() is the window's --shots picture; the settings survive
+// a reload; a printout's download is what the printer received; a damaged archive
+// shows the program's stop screen and a missing one its data-disk notice; from a web
+// server on 127.0.0.1 and from file://.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync, spawnSync } from "node:child_process";
+import { existsSync, mkdirSync, readFileSync, readdirSync, truncateSync, statSync } from "node:fs";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { Cp437High, date, pngPixels, diskFolder, freshFolder, headless, km3, launch, openProgram, press, sample, screenOf,
+  scriptOf, serve, webDir } from "./support.mjs";
+
+// The tour: the main menu, a document with page turns, a category list with its
+// column groups, a device page with its overview, specifications, related
+// solutions and a nested device page, the colour schemes, F2 with the printer
+// menu, and Exit.
+const Tour = ["a", "PageDown", "PageDown", "PageUp", "Escape",
+  "c", "c", "ArrowRight", "ArrowRight", "ArrowLeft", "Escape", "Escape",
+  "d", "K", "M", "7", "0", "Q", "0", "2", "Enter", "a", "Escape", "b", "Escape", "d", "b", "Enter", "a",
+  "Escape", "Escape", "Escape", "Escape", "Escape",
+  "F3", "c", "Escape", "F2", "Enter", "Escape", "i"];
+
+function withQuery(url) { return url + (url.includes("?") ? "&" : "?") + "date=" + date; }
+
+// Types keys into the page; each screen after a key, and the first, beside headless km3's.
+async function typeAndCompare(page, dir, keys) {
+  const expected = headless(dir, "<Snap>" + keys.map((key) => scriptOf([key]) + "<Snap>").join("")).snaps;
+  const first = await page.evaluate(() => window.km3.snapshot());
+  assert.equal(screenOf(first), screenOf(expected[0]), "the first screen");
+  for (let i = 0; i < keys.length; i++) {
+    const shown = await press(page, keys[i]);
+    assert.equal(screenOf(shown), screenOf(expected[i + 1]), "the screen after key " + (i + 1) + ", " + keys[i]);
+  }
+}
+
+// What the printer received, as the download offers it: code page 437 as UTF-8.
+function printoutAsText(bytes) {
+  let text = "";
+  for (const byte of bytes) {
+    assert.ok(byte >= 32 || [9, 10, 12, 13].includes(byte), "a printer control byte " + byte);
+    text += byte < 128 ? String.fromCharCode(byte) : Cp437High[byte - 128];
+  }
+  return text;
+}
+
+// The window's pictures of the snapshots of keys, from km3 --window --shots under Xvfb.
+function windowShots(dir, keys) {
+  const shots = freshFolder();
+  const keysFile = join(freshFolder(), "keys");
+  execFileSync("sh", ["-c", 'printf "%s" "$1" > "$2"', "sh", keys, keysFile]);
+  // The script runs out at the end: status 3.
+  const run = spawnSync("xvfb-run", ["-a", km3, "--window", "--keys=" + keysFile, "--shots=" + shots,
+    "--data=KM3.DAT", "--date=" + date, "--printer=NONE"], { cwd: dir, env: { ...process.env, KM3_FONT: "" } });
+  assert.equal(run.status, 3, "km3 --window: " + run.stderr);
+  return readdirSync(shots).sort((a, b) => parseInt(a.slice(5)) - parseInt(b.slice(5)))
+    .map((name) => pngPixels(readFileSync(join(shots, name))));
+}
+
+for (const kind of ["chromium", "firefox"]) {
+  describe("the program page in " + kind, () => {
+    let browser;
+    let server;
+    let disk;
+    before(async () => {
+      disk = diskFolder();
+      server = await serve(disk);
+      browser = await launch(kind);
+    });
+    after(async () => {
+      await browser?.close();
+      server?.close();
+    });
+
+    test("a tour of keys brings the screens of headless km3, from a web server", async () => {
+      const page = await openProgram(browser, withQuery(server.url("/km3.html?data=/disk/KM3.DAT")));
+      await typeAndCompare(page, diskFolder(), Tour);
+      assert.ok(await page.evaluate(() => window.km3.ended()), "Exit ends the program");
+      assert.equal(await page.$eval("#again", (button) => button.hidden), false, "Start again is offered");
+      assert.deepEqual(page.errors, []);
+      await page.browserContext().close();
+    });
+
+    test("from file:// the page shows the data-disk notice, then runs a disk opened through the chooser",
+      async () => {
+        const page = await openProgram(browser, withQuery(pathToFileURL(join(webDir, "km3.html")).href));
+        const empty = join(freshFolder(), "disk");
+        mkdirSync(empty);
+        const notice = headless(empty, "").snaps;
+        assert.equal(screenOf(await page.evaluate(() => window.km3.snapshot())), screenOf(notice.at(-1)));
+        const chooser = await page.$("#open");
+        await chooser.uploadFile(join(disk, "KM3.DAT"));
+        await page.waitForFunction(() => !window.km3.ended());
+        await page.evaluate(() => window.km3.idle());
+        await typeAndCompare(page, diskFolder(), ["c", "c", "ArrowRight", "Escape", "F3", "b"]);
+        assert.deepEqual(page.errors, []);
+        await page.browserContext().close();
+      });
+
+    test("km3.picture() is the window's --shots picture of the same screen", async () => {
+      const keys = [[], ["c", "c"], ["ArrowRight"], ["Escape", "Escape", "F3", "g", "Enter"]];
+      const shots = windowShots(diskFolder(), keys.map((step) => scriptOf(step) + "<Snap>").join(""));
+      const page = await openProgram(browser, withQuery(server.url("/km3.html?data=/disk/KM3.DAT")));
+      for (let i = 0; i < keys.length; i++) {
+        for (const key of keys[i]) await press(page, key);
+        const picture = await page.evaluate(() => window.km3.picture());
+        assert.match(picture, /^data:image\/png;base64,/);
+        const shown = pngPixels(Buffer.from(picture.split(",")[1], "base64"));
+        assert.deepEqual([shown.width, shown.height], [656, 416]);
+        assert.deepEqual([shots[i].width, shots[i].height], [656, 416]);
+        assert.ok(shown.rgb.equals(shots[i].rgb), "the picture of step " + (i + 1) + " differs from the window's");
+      }
+      await page.browserContext().close();
+    });
+
+    test("the settings survive a reload", async () => {
+      const keys = ["F3", "g", "Escape", "Escape", "i"];
+      const dir = diskFolder();
+      headless(dir, scriptOf(keys));
+      const expected = headless(dir, "<Snap>").snaps[0];
+      const plain = headless(diskFolder(), "<Snap>").snaps[0];
+      assert.notEqual(screenOf(expected), screenOf(plain), "the scheme shows on the first screen");
+      const page = await openProgram(browser, withQuery(server.url("/km3.html?data=/disk/KM3.DAT")));
+      for (const key of keys) await press(page, key);
+      assert.ok(await page.evaluate(() => window.km3.ended()));
+      await page.reload();
+      await page.waitForFunction(() => window.km3 !== undefined);
+      await page.evaluate(() => window.km3.idle());
+      assert.equal(screenOf(await page.evaluate(() => window.km3.snapshot())), screenOf(expected));
+      await page.browserContext().close();
+    });
+
+    test("a printout's download is what --printer=FILE: receives, as UTF-8", async () => {
+      const keys = ["b", "F2", "Enter", "Escape"];
+      const dir = diskFolder();
+      headless(dir, scriptOf(keys));
+      const printed = readFileSync(join(dir, "..", "lpt.prn"));
+      assert.ok(printed.length > 0);
+      const page = await openProgram(browser, withQuery(server.url("/km3.html?data=/disk/KM3.DAT")));
+      for (const key of keys) await press(page, key);
+      const offered = await page.evaluate(async () => {
+        const made = [];
+        const original = URL.createObjectURL;
+        URL.createObjectURL = (blob) => { made.push(blob); return original(blob); };
+        document.getElementById("download").click();
+        URL.createObjectURL = original;
+        return { type: made[0].type, text: await made[0].text() };
+      });
+      assert.equal(offered.type, "text/plain;charset=utf-8");
+      assert.equal(offered.text, printoutAsText(printed));
+      await page.browserContext().close();
+    });
+
+    test("a damaged archive shows the program's stop screen; a missing one its data-disk notice", async () => {
+      const damaged = diskFolder();
+      truncateSync(join(damaged, "KM3.DAT"), Math.floor(statSync(join(damaged, "KM3.DAT")).size / 2));
+      const damagedServer = await serve(damaged);
+      const cases = [
+        { dir: damaged, url: damagedServer.url("/km3.html?data=/disk/KM3.DAT") },
+        { dir: join(freshFolder(), "disk"), url: server.url("/km3.html?data=/disk/NOTHERE.DAT") },
+      ];
+      mkdirSync(cases[1].dir);
+      for (const c of cases) {
+        const expected = headless(c.dir, "");
+        assert.equal(expected.status, 1);
+        const page = await openProgram(browser, withQuery(c.url));
+        assert.ok(await page.evaluate(() => window.km3.ended()), c.url);
+        assert.equal(screenOf(await page.evaluate(() => window.km3.snapshot())), screenOf(expected.snaps.at(-1)), c.url);
+        assert.deepEqual(page.errors, []);
+        await page.browserContext().close();
+      }
+      damagedServer.close();
+    });
+  });
+}
+
+test("the web build is there", () => assert.ok(existsSync(join(webDir, "km3.js"))));
