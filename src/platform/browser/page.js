@@ -230,6 +230,27 @@
     return options;
   }
 
+  // A page from file:// may not read the files beside it: the program's WebAssembly
+  // then comes as a script.
+  let wasmBinary = null;
+  async function programBytes() {
+    if (location.protocol !== "file:") return {};
+    if (!wasmBinary) {
+      if (!window.km3Wasm) {
+        await new Promise((loaded, failed) => {
+          const script = document.createElement("script");
+          script.src = "km3-wasm.js";
+          script.onload = loaded;
+          script.onerror = () => failed(new Error("cannot load km3-wasm.js"));
+          document.head.append(script);
+        });
+      }
+      wasmBinary = fromBase64(window.km3Wasm);
+      delete window.km3Wasm;
+    }
+    return { wasmBinary };
+  }
+
   async function start(chosen) {
     disk = chosen;
     againButton.hidden = true;
@@ -237,7 +258,7 @@
       wakeUp: null, timer: 0, key: "", archive: "", copied: "", firstWait: 0, snapshots: 0 };
     if (run) resume(run);   // let the run left behind see that it is no longer shown
     run = state;
-    const module = await createKm3({ page: pageFor(state), thisProgram: "km3",
+    const module = await createKm3({ page: pageFor(state), thisProgram: "km3", ...await programBytes(),
       print: (line) => console.log(line), printErr: (line) => console.warn(line) });
     state.module = module;
     state.keyText = module._malloc(128);
