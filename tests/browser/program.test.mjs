@@ -10,7 +10,7 @@ import { execFileSync, spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, readdirSync, truncateSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { Cp437High, date, pngPixels, diskFolder, freshFolder, headless, km3, launch, openProgram, press, sample, screenOf,
+import { Cp437High, date, km3tool, pngPixels, diskFolder, freshFolder, headless, km3, launch, openProgram, press, sample, screenOf,
   scriptOf, serve, webDir } from "./support.mjs";
 
 // The tour: the main menu, a document with page turns, a category list with its
@@ -151,6 +151,21 @@ for (const kind of ["chromium", "firefox"]) {
       assert.equal(offered.type, "text/plain;charset=utf-8");
       assert.equal(offered.text, printoutAsText(printed));
       await page.browserContext().close();
+    });
+
+    test("a site's program page starts on the site's archive, from file:// and from a web server", async () => {
+      const site = join(freshFolder(), "site");
+      execFileSync(km3tool, ["site", sample, site, "--program=" + webDir], { stdio: "ignore" });
+      const index = readFileSync(join(site, "index.html"), "utf8");
+      assert.match(index, /<h1>[^<]*<\/h1>\n<p class="program"><a href="program.html">/);
+      const siteServer = await serve(site, site);
+      for (const url of [pathToFileURL(join(site, "program.html")).href, siteServer.url("/program.html")]) {
+        const page = await openProgram(browser, withQuery(url));
+        await typeAndCompare(page, diskFolder(), ["c", "c", "ArrowRight"]);
+        assert.deepEqual(page.errors, [], url);
+        await page.browserContext().close();
+      }
+      siteServer.close();
     });
 
     test("a damaged archive shows the program's stop screen; a missing one its data-disk notice", async () => {

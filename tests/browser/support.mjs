@@ -14,11 +14,12 @@ const require = createRequire(join(process.env.KM3_SOURCE_DIR || ".", "tests/web
 const puppeteer = require("puppeteer-core");
 
 export const km3 = process.env.KM3;
+export const km3tool = process.env.KM3TOOL;
 export const sample = process.env.KM3_SAMPLE;
 export const webDir = process.env.KM3_WEB;
 export const date = "1990-06-01";
 
-for (const [name, value] of Object.entries({ KM3: km3, KM3_SAMPLE: sample, KM3_WEB: webDir }))
+for (const [name, value] of Object.entries({ KM3: km3, KM3TOOL: km3tool, KM3_SAMPLE: sample, KM3_WEB: webDir }))
   if (!value) throw new Error(name + " is not set (ctest sets it)");
 if (!existsSync(join(webDir, "km3.html")))
   throw new Error("no web build in " + webDir + " (scripts/build-web makes it)");
@@ -64,12 +65,12 @@ export function splitSnapshots(text) {
 // A snapshot without its number, which counts differently in a page and a script.
 export function screenOf(snap) { return snap.replace(/^=== snap \d+ /, "=== snap "); }
 
-// A web server on 127.0.0.1 serving the web build at / and folder at /disk/.
-export async function serve(folder) {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".DAT": "application/octet-stream" };
+// A web server on 127.0.0.1 serving top (the web build) at / and folder at /disk/.
+export async function serve(folder, top = webDir) {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    const base = path.startsWith("/disk/") ? folder : webDir;
+    const base = path.startsWith("/disk/") ? folder : top;
     const file = resolve(base, "." + path.replace(/^\/disk\//, "/"));
     if (!file.startsWith(resolve(base) + sep) || !existsSync(file)) {
       response.writeHead(404);
