@@ -17,7 +17,8 @@
 
   let run = null;          // the program now running and what the page knows of it
   let disk = null;         // { files: [{ name, bytes }], archive: name } or null for none
-  let audio = null;        // made at the first key, as browsers require
+  let audio = null;        // the page's sound, made at the first beep after a key
+  let keyTyped = false;
   const keyTimes = [];     // for scripts/bench: from a key event to the canvas painted, ms
 
   function say(text) { statusLine.textContent = text; }
@@ -124,8 +125,15 @@
 
   // ---- The speaker ----
 
+  // The sound starts at the first beep after a key (browsers let a page sound only
+  // once its user has done something in it); making it at the key itself would cost
+  // that key tens of milliseconds.
   function beep(hertz) {
+    if (!audio && keyTyped && window.AudioContext) {
+      try { audio = new AudioContext(); } catch (error) { audio = null; }
+    }
     if (!audio) return;
+    if (audio.state === "suspended") audio.resume().catch(() => {});
     const tone = audio.createOscillator();
     const loudness = audio.createGain();
     tone.type = "square";
@@ -139,12 +147,9 @@
   // ---- Keys ----
 
   canvas.addEventListener("keydown", (event) => {
-    if (!audio && window.AudioContext) {
-      try { audio = new AudioContext(); } catch (error) { audio = null; }
-    }
+    keyTyped = true;
     const state = run;
     if (!state || state.ended) return;
-    const started = performance.now();
     const module = state.module;
     module.stringToUTF8(event.key, state.keyText, 64);
     module.stringToUTF8(event.code, state.keyText + 64, 64);
@@ -154,7 +159,8 @@
     if (module._km3_keys_pending()) {
       state.waiting = false;
       resume(state);
-      keyTimes.push(performance.now() - started);
+      // From the event's own time, so that the browser's share counts too.
+      keyTimes.push(performance.now() - event.timeStamp);
     }
   });
   stage.addEventListener("mousedown", () => setTimeout(() => canvas.focus(), 0));
