@@ -79,6 +79,13 @@ for (const kind of ["chromium", "firefox"]) {
       await typeAndCompare(page, diskFolder(), Tour);
       assert.ok(await page.evaluate(() => window.km3.ended()), "Exit ends the program");
       assert.equal(await page.$eval("#again", (button) => button.hidden), false, "Start again is offered");
+      await page.click("#again");
+      await page.waitForFunction(() => !window.km3.ended());
+      await page.evaluate(() => window.km3.idle());
+      // The program starts afresh, with the settings that the tour's Exit wrote.
+      const dir = diskFolder();
+      headless(dir, scriptOf(Tour));
+      assert.equal(screenOf(await page.evaluate(() => window.km3.snapshot())), screenOf(headless(dir, "<Snap>").snaps[0]));
       assert.deepEqual(page.errors, []);
       await page.browserContext().close();
     });
@@ -150,6 +157,42 @@ for (const kind of ["chromium", "firefox"]) {
       });
       assert.equal(offered.type, "text/plain;charset=utf-8");
       assert.equal(offered.text, printoutAsText(printed));
+      await page.browserContext().close();
+    });
+
+    test("the page's parameters are the options of the same names", async () => {
+      // The memory that F5 reports and the notice of a newer edition at the Exit show;
+      // the sample catalogue's screens look the same on a monochrome display.
+      const cases = [
+        { query: "mono=1", options: ["--mono"], keys: ["c", "c"] },
+        { query: "memory=300000", options: ["--memory=300000"], keys: ["F5"] },
+        { query: "date=1991-02-03", options: ["--date=1991-02-03"], keys: ["Escape", "i"] },
+      ];
+      for (const c of cases) {
+        const script = "<Snap>" + scriptOf(c.keys) + "<Snap>";
+        const expected = headless(diskFolder(), script, c.options).snaps;
+        if (!c.query.startsWith("mono"))
+          assert.notEqual(screenOf(expected[1]), screenOf(headless(diskFolder(), script).snaps[1]), c.query);
+        const page = await openProgram(browser, server.url("/km3.html?data=/disk/KM3.DAT&" +
+          (c.query.startsWith("date=") ? c.query : c.query + "&date=" + date)));
+        assert.equal(screenOf(await page.evaluate(() => window.km3.snapshot())), screenOf(expected[0]), c.query);
+        let shown = "";
+        for (const key of c.keys) shown = await press(page, key);
+        assert.equal(screenOf(shown), screenOf(expected[1]), c.query + " after " + c.keys);
+        await page.browserContext().close();
+      }
+    });
+
+    test("Ctrl+Insert copies the screen's lines", async () => {
+      const page = await openProgram(browser, withQuery(server.url("/km3.html?data=/disk/KM3.DAT")));
+      const shown = await press(page, "c");
+      await page.keyboard.down("Control");
+      await page.keyboard.press("Insert");
+      await page.keyboard.up("Control");
+      const lines = shown.split("\n").slice(1, 26).map((line) => line.replace(/[ \u00a0]+$/, ""));
+      assert.equal(await page.evaluate(() => window.km3.copied()), lines.join("\n") + "\n");
+      assert.equal(await page.evaluate(() => window.km3.snapshot()).then(screenOf), screenOf(shown),
+        "the program sees no key");
       await page.browserContext().close();
     });
 
