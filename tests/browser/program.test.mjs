@@ -8,8 +8,8 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, readdirSync, truncateSync, statSync } from "node:fs";
-import { join } from "node:path";
-import { pathToFileURL } from "node:url";
+import { dirname, join } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { Cp437High, date, km3tool, pngPixels, diskFolder, freshFolder, headless, km3, launch, openProgram, press, sample, screenOf,
   scriptOf, serve, webDir } from "./support.mjs";
 
@@ -51,9 +51,13 @@ function windowShots(dir, keys) {
   const shots = freshFolder();
   const keysFile = join(freshFolder(), "keys");
   execFileSync("sh", ["-c", 'printf "%s" "$1" > "$2"', "sh", keys, keysFile]);
+  // In a sanitizer build: what the desktop's libraries keep is not km3's leak.
+  const suppressions = join(dirname(fileURLToPath(import.meta.url)), "..", "window", "lsan.supp");
+  const lsan = [process.env.LSAN_OPTIONS, "suppressions=" + suppressions, "print_suppressions=0"];
   // The script runs out at the end: status 3.
   const run = spawnSync("xvfb-run", ["-a", km3, "--window", "--keys=" + keysFile, "--shots=" + shots,
-    "--data=KM3.DAT", "--date=" + date, "--printer=NONE"], { cwd: dir, env: { ...process.env, KM3_FONT: "" } });
+    "--data=KM3.DAT", "--date=" + date, "--printer=NONE"],
+  { cwd: dir, env: { ...process.env, KM3_FONT: "", LSAN_OPTIONS: lsan.filter(Boolean).join(":") } });
   assert.equal(run.status, 3, "km3 --window: " + run.stderr);
   return readdirSync(shots).sort((a, b) => parseInt(a.slice(5)) - parseInt(b.slice(5)))
     .map((name) => pngPixels(readFileSync(join(shots, name))));
