@@ -110,6 +110,25 @@ for (const kind of ["chromium", "firefox"]) {
         await page.browserContext().close();
       });
 
+    test("the files of a data disk's folder dropped on the page run with their settings file", async () => {
+      const dir = diskFolder();
+      headless(dir, scriptOf(["F3", "g", "Escape", "Escape", "i"]));
+      const expected = headless(dir, "<Snap>").snaps[0];
+      const page = await openProgram(browser, withQuery(server.url("/km3.html")));
+      const files = ["KM3.DAT", "KM3.USR"].map((name) => ({ name, data: readFileSync(join(dir, name)).toString("base64") }));
+      await page.evaluate((dropped) => {
+        const transfer = new DataTransfer();
+        for (const file of dropped)
+          transfer.items.add(new File([Uint8Array.from(atob(file.data), (c) => c.charCodeAt(0))], file.name));
+        document.getElementById("stage").dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true,
+          cancelable: true }));
+      }, files);
+      await page.waitForFunction(() => !window.km3.ended());
+      await page.evaluate(() => window.km3.idle());
+      assert.equal(screenOf(await page.evaluate(() => window.km3.snapshot())), screenOf(expected));
+      await page.browserContext().close();
+    });
+
     test("km3.picture() is the window's --shots picture of the same screen", async () => {
       const keys = [[], ["c", "c"], ["ArrowRight"], ["Escape", "Escape", "F3", "g", "Enter"]];
       const shots = windowShots(diskFolder(), keys.map((step) => scriptOf(step) + "<Snap>").join(""));
