@@ -206,6 +206,32 @@ for (const kind of ["chromium", "firefox"]) {
       }
     });
 
+    test("the speaker's beeps sound through the page's audio at the program's tone", async () => {
+      const keys = ["a", "Home", "Home", "End", "End"];   // a document's first and last page beep again
+      const snaps = headless(diskFolder(), "<Snap>" + keys.map((key) => scriptOf([key]) + "<Snap>").join("")).snaps;
+      const beeps = snaps.reduce((sum, snap) => sum + Number(snap.match(/beeps=(\d+)/)[1]), 0);
+      assert.ok(beeps >= 2);
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.evaluateOnNewDocument(() => {
+        window.tones = [];
+        const make = AudioContext.prototype.createOscillator;
+        AudioContext.prototype.createOscillator = function () {
+          const tone = make.call(this);
+          const start = tone.start.bind(tone);
+          tone.start = (...args) => { window.tones.push([tone.type, tone.frequency.value]); start(...args); };
+          return tone;
+        };
+      });
+      await page.goto(withQuery(server.url("/km3.html?data=/disk/KM3.DAT")));
+      await page.waitForFunction(() => window.km3 !== undefined);
+      await page.evaluate(() => window.km3.idle());
+      for (const key of keys) await press(page, key);
+      await page.waitForFunction((count) => window.tones.length >= count, { timeout: 5000 }, beeps);
+      assert.deepEqual(await page.evaluate(() => window.tones), Array(beeps).fill(["square", 1200]));
+      await context.close();
+    });
+
     test("Ctrl+Insert copies the screen's lines", async () => {
       const page = await openProgram(browser, withQuery(server.url("/km3.html?data=/disk/KM3.DAT")));
       const shown = await press(page, "c");
