@@ -180,6 +180,16 @@ for (const kind of ["chromium", "firefox"]) {
       });
       assert.equal(offered.type, "text/plain;charset=utf-8");
       assert.equal(offered.text, printoutAsText(printed));
+      // The print dialog gets one sheet for each page the form feeds end.
+      const sheets = await page.evaluate(() => {
+        let asked = 0;
+        window.print = () => { asked++; };
+        document.getElementById("print").click();
+        return { asked, pages: [...document.querySelectorAll("#printout pre")].map((pre) => pre.textContent) };
+      });
+      assert.equal(sheets.asked, 1);
+      assert.deepEqual(sheets.pages, printoutAsText(printed).replace(/\f$/, "").split("\f"));
+      assert.ok(sheets.pages.length >= 1);
       await page.browserContext().close();
     });
 
