@@ -10,6 +10,16 @@ install(FILES ${CMAKE_BINARY_DIR}/KM3.DAT DESTINATION ${CMAKE_INSTALL_DATADIR}/k
 file(RELATIVE_PATH KM3_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/km3)
 target_compile_definitions(km3core PRIVATE KM3_DATA_FROM_BIN="${KM3_DATA_FROM_BIN}")
 
+# km3 for a web browser, when scripts/build-web has made it: km3tool site then adds
+# the program page without --program, finding it as km3 finds the catalogue.
+set(KM3_WEB_BUILD ${CMAKE_SOURCE_DIR}/build-web CACHE PATH "The web build (scripts/build-web)")
+if(EXISTS ${KM3_WEB_BUILD}/km3.html)
+    install(FILES ${KM3_WEB_BUILD}/km3.html ${KM3_WEB_BUILD}/page.js ${KM3_WEB_BUILD}/km3.js
+            ${KM3_WEB_BUILD}/km3.wasm ${KM3_WEB_BUILD}/km3-wasm.js DESTINATION ${CMAKE_INSTALL_DATADIR}/km3/web)
+    file(RELATIVE_PATH KM3_WEB_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/km3/web)
+    target_compile_definitions(km3toollib PRIVATE KM3_WEB_FROM_BIN="${KM3_WEB_FROM_BIN}")
+endif()
+
 # The window console's module, its desktop entry, which starts km3 in a window on
 # the installed sample catalogue, and its icon. The entry names the installed paths, so it is
 # written when installing, into the prefix given then.

@@ -58,13 +58,16 @@ const VerbRec Verbs[] = {
      "Writes a synthetic catalogue at the format's limits (files just under 64 KB, a\n"
      "dictionary of close to 16,383 words, a 500-record device table) as OUT_DIR/KM3.DAT.\n"
      "The same seed always gives the same archive (default seed 1).\n"},
-    {"site", "ARCHIVE DIR [--pc-look]", "write the catalogue as a web site to DIR",
+    {"site", "ARCHIVE DIR [--pc-look] [--program=WEBDIR]", "write the catalogue as a web site to DIR",
      "Writes every menu, document, category and device page of ARCHIVE as linked HTML\n"
      "pages with the searches, into DIR (written whole or not at all; DIR may be\n"
      "missing, empty or a site written before that holds only the files km3tool wrote\n"
      "there, as its .km3site lists them; a link is followed to the folder it leads to).\n"
      "The root, the current folder and a folder that holds ARCHIVE are refused.\n"
-     "  --pc-look   add the PC font and its licence notice and show the pages in it\n"},
+     "  --pc-look   add the PC font and its licence notice and show the pages in it\n"
+     "  --program=WEBDIR  add program.html, km3 itself in the browser on the site's\n"
+     "              archive, from km3's web build in WEBDIR (scripts/build-web); an\n"
+     "              installed km3 that holds its web build adds it without this\n"},
     {"export", "ARCHIVE [OPTION]...", "write the catalogue as JSON, its devices as CSV",
      "Writes to standard output, or to FILE through a temporary file and a rename.\n"
      "  --format=json   the whole catalogue, in the form doc/export-schema.json describes\n"

@@ -58,7 +58,9 @@ TEST(CatalogLiterature, FindsTheEntryOfAKey) {
 TEST(CatalogLiterature, FindsEveryEntryInOnePassAsOneByOne) {
     const Texts records = {"Technical Literature", " DS-1  Data sheet", "DS-12  A longer number",
                            "AN-2   Application note", "Note:  Ask for more", "DS-1  never read"};
-    const Texts keys = {" DS-1", "DS-1", "DS-12", "AN-2", "Note:", "", "XX-9", "DS-1", "a"};
+    const Texts keys = {" DS-1", "DS-1", "DS-12", "AN-2", "Note:", "", "XX-9", "DS-1", "a",
+                       // blanks before the rest of a key: found only where the record has them too
+                       "  Data", "   ", " DS-12", " Ask", "  AN-2"};
     FileRecords file = RecordsOf(DataFile::LiteratureList, records);
     std::vector<std::string> entries = FindEntries(file, keys);
     ASSERT_EQ(entries.size(), keys.size());

@@ -1,5 +1,6 @@
 // The site verb: the catalogue read as the checker reads it, made into pages, and
-// written into its folder with the logo and, for --pc-look, the PC font.
+// written into its folder with the logo, for --pc-look the PC font, and with a web
+// build of km3 (--program, or the one installed beside the catalogue) the program page.
 
 #include "tools/web/site.h"
 
@@ -13,7 +14,9 @@
 #include "tools/web/sitepages.h"
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <system_error>
 
 namespace km3 {
@@ -37,10 +40,77 @@ void CopyPcFont(const fs::path& dir) {
                  "): " + error.message());
 }
 
-void MakeSite(Site& site) {
+// The program page's files, as the web build (scripts/build-web) makes them.
+constexpr std::string_view ProgramFiles[] = {"page.js", "km3.js", "km3.wasm", "km3-wasm.js"};
+constexpr std::string_view ProgramPageFile = "km3.html";
+constexpr std::string_view DiskMark = "<!-- the data disk of a site's program page goes here -->";
+
+std::string ReadWholeFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
+        ToolFail("--program: cannot read " + QuotedPath(path.string()));
+    return bytes;
+}
+
+std::string Base64(std::string_view bytes) {
+    static constexpr char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t group = static_cast<uint8_t>(bytes[i]) << 16;
+        if (i + 1 < bytes.size())
+            group |= static_cast<uint8_t>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size())
+            group |= static_cast<uint8_t>(bytes[i + 2]);
+        out += Digits[group >> 18 & 63];
+        out += Digits[group >> 12 & 63];
+        out += i + 1 < bytes.size() ? Digits[group >> 6 & 63] : '=';
+        out += i + 2 < bytes.size() ? Digits[group & 63] : '=';
+    }
+    return out;
+}
+
+// program.html: km3 itself in the page, started on the site's own archive, which comes
+// as a script so that the page works from the file system as from a web server.
+void AddProgram(Site& site, const fs::path& programDir, const std::string& archivePath) {
+    std::string page = ReadWholeFile(programDir / ProgramPageFile);
+    size_t mark = page.find(DiskMark);
+    if (mark == std::string::npos)
+        ToolFail("--program: " + QuotedPath((programDir / ProgramPageFile).string()) +
+                 " is not the program page of km3's web build");
+    page.replace(mark, DiskMark.size(), "<script src=\"program-data.js\"></script>");
+    site.Files["program.html"] = page;
+    for (std::string_view file : ProgramFiles)
+        site.Files[std::string(file)] = ReadWholeFile(programDir / file);
+    site.Files["program-data.js"] = "window.km3Disk = {name: \"KM3.DAT\", data: \"" +
+                                    Base64(ReadWholeFile(archivePath)) + "\"};\n";
+}
+
+// The web build that an installed km3 brings, found as the installed program finds
+// its catalogue: by the path the build reckoned from the binary folder to it, so that
+// an installation moved elsewhere still finds its own. Empty when there is none.
+std::string InstalledProgramDir() {
+#ifdef KM3_WEB_FROM_BIN
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        return std::string();
+    fs::path dir = (self.parent_path() / KM3_WEB_FROM_BIN).lexically_normal();
+    if (!fs::exists(dir / ProgramPageFile, error))
+        return std::string();
+    return dir.string();
+#else
+    return std::string();
+#endif
+}
+
+void MakeSite(Site& site, bool withProgram) {
     const Catalogue& c = site.C;
     std::string title = Shown(MessageText(c, Msg::CatalogueTitle));
     std::string index;
+    if (withProgram)
+        index += "<p class=\"program\"><a href=\"program.html\">" + title + ": the catalogue program itself, in "
+                 "the browser</a></p>\n";
     if (site.HasLogo)
         index += "<p><img class=\"logo\" src=\"logo.png\" width=\"640\" height=\"400\" alt=\"" +
                  Shown(MessageText(c, Msg::HeaderLine1)) + "\"></p>\n";
@@ -79,14 +149,18 @@ void MakeSite(Site& site) {
 
 }  // namespace
 
-int RunSite(const std::string& archivePath, const std::string& outDir, bool pcLook) {
+int RunSite(const std::string& archivePath, const std::string& outDir, bool pcLook, std::string programDir) {
     Catalogue c = ReadCatalogue(archivePath);
     // A logo without its head or signature leaves the PC's screen dark: no picture.
     std::vector<uint8_t> logo;
     if (HasLogoSignature(c.Logo))
         logo = WritePng(DecodeLogo(c.Logo));
     Site site{c, {}, pcLook, !logo.empty()};
-    MakeSite(site);
+    if (programDir.empty())
+        programDir = InstalledProgramDir();
+    MakeSite(site, !programDir.empty());
+    if (!programDir.empty())
+        AddProgram(site, programDir, archivePath);
 
     WriteSiteFolder(outDir, archivePath, [&](const fs::path& folder) {
         for (const auto& [name, bytes] : site.Files)
@@ -102,10 +176,13 @@ int RunSite(const std::string& archivePath, const std::string& outDir, bool pcLo
 
 int RunSiteCommand(const std::vector<std::string>& args) {
     bool pcLook = false;
+    std::string programDir;
     std::vector<std::string> paths;
     for (const std::string& arg : args) {
         if (arg == "--pc-look")
             pcLook = true;
+        else if (arg.rfind("--program=", 0) == 0 && arg.size() > 10)
+            programDir = arg.substr(10);
         else if (arg.rfind("-", 0) == 0)
             throw UsageFailure{"site", "unknown option \"" + arg + "\""};
         else
@@ -113,7 +190,7 @@ int RunSiteCommand(const std::vector<std::string>& args) {
     }
     if (paths.size() != 2)
         throw UsageFailure{"site", "site takes ARCHIVE and OUTDIR"};
-    return RunSite(paths[0], paths[1], pcLook);
+    return RunSite(paths[0], paths[1], pcLook, programDir);
 }
 
 }  // namespace km3

@@ -5,7 +5,8 @@
 // specifications, literature, related solutions and families, and the searches,
 // whose index is a script so that they work from the file system too. The site is
 // written into a folder beside OUTDIR and renamed to it at the end, so a failure
-// leaves nothing half written. A fault fails with a ToolFailure, a wrong command
+// leaves nothing half written. With km3's web build the site also holds
+// program.html, km3 itself in the page, started on the site's archive. A fault fails with a ToolFailure, a wrong command
 // line with a UsageFailure. The parts of the site are described in sitepages.h.
 
 #include <string>
@@ -14,8 +15,9 @@
 namespace km3 {
 
 // Operations
-int RunSite(const std::string& archivePath, const std::string& outDir, bool pcLook);
-// The command line after "site": ARCHIVE OUTDIR [--pc-look].
+// programDir: km3's web build for program.html; empty: the installed one, if any.
+int RunSite(const std::string& archivePath, const std::string& outDir, bool pcLook, std::string programDir = {});
+// The command line after "site": ARCHIVE OUTDIR [--pc-look] [--program=WEBDIR].
 int RunSiteCommand(const std::vector<std::string>& args);
 
 }  // namespace km3
