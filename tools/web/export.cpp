@@ -58,28 +58,39 @@ std::string CellOf(const Catalogue& c, const CatalogDevice& device, int column, 
     return Joined(lines);
 }
 
-std::string DevicesCsv(const Catalogue& c) {
+}  // namespace
+
+std::string CsvHeaderRow(const Catalogue& c) {
     std::vector<std::string> names{PlainUtf8(MessageText(c, Msg::CategoriesTitle))};
     for (int k = 1; k <= c.Columns; ++k)
         names.push_back(Caption(c, k));
     names.push_back("Footnotes");
     names.push_back("Footnote texts");
-    std::string csv = CsvRow(names);
-    for (const CatalogDevice& device : c.Devices) {
-        std::vector<std::string> categories;
-        for (int category : device.Categories)
-            categories.push_back(PlainUtf8(CategoryTitle(c, category)));
-        std::vector<std::string> row{Joined(categories)};
-        std::string letters;
-        for (int k = 1; k <= c.Columns; ++k)
-            row.push_back(CellOf(c, device, k, letters));
-        std::vector<std::string> notes;
-        for (char letter : letters)
-            notes.push_back(std::string(1, letter) + "=" + PlainUtf8(FootnoteText(c, letter)));
-        row.push_back(letters);
-        row.push_back(Joined(notes));
-        csv += CsvRow(row);
-    }
+    return CsvRow(names);
+}
+
+std::string CsvDeviceRow(const Catalogue& c, const CatalogDevice& device) {
+    std::vector<std::string> categories;
+    for (int category : device.Categories)
+        categories.push_back(PlainUtf8(CategoryTitle(c, category)));
+    std::vector<std::string> row{Joined(categories)};
+    std::string letters;
+    for (int k = 1; k <= c.Columns; ++k)
+        row.push_back(CellOf(c, device, k, letters));
+    std::vector<std::string> notes;
+    for (char letter : letters)
+        notes.push_back(std::string(1, letter) + "=" + PlainUtf8(FootnoteText(c, letter)));
+    row.push_back(letters);
+    row.push_back(Joined(notes));
+    return CsvRow(row);
+}
+
+namespace {
+
+std::string DevicesCsv(const Catalogue& c) {
+    std::string csv = CsvHeaderRow(c);
+    for (const CatalogDevice& device : c.Devices)
+        csv += CsvDeviceRow(c, device);
     return csv;
 }
 

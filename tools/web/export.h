@@ -10,7 +10,14 @@
 
 namespace km3 {
 
+struct Catalogue;
+struct CatalogDevice;
+
 // Operations
+// The CSV's header row and a device's row, each with its CR LF, as the export
+// writes them; the site's "Download these rows" is made of the same rows.
+std::string CsvHeaderRow(const Catalogue& c);
+std::string CsvDeviceRow(const Catalogue& c, const CatalogDevice& device);
 // format is "csv" or "json"; what is "devices" or "catalogue", empty for the
 // format's own default. outPath empty writes to standard output.
 int RunExport(const std::string& archivePath, const std::string& format, const std::string& what,
