@@ -92,6 +92,7 @@ int RunSite(const std::string& archivePath, const std::string& outDir, bool pcLo
         logo = WritePng(DecodeLogo(c.Logo));
     Site site{c, {}, pcLook, !logo.empty()};
     MakeSite(site);
+    site.Files["favicon.ico"] = FaviconIco(HasLogoSignature(c.Logo) ? DecodeLogo(c.Logo) : LogoPicture());
 
     WriteSiteFolder(outDir, [&](const fs::path& folder) {
         for (const auto& [name, bytes] : site.Files)

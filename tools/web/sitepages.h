@@ -6,6 +6,7 @@
 // writes a file; the pages are made in memory and written by the site's folder
 // writer. Only the site includes this.
 
+#include "tools/archive/logocodec.h"
 #include "tools/web/catalogmodel.h"
 
 #include <map>
@@ -68,6 +69,10 @@ std::vector<std::string> SearchIndex(const Catalogue& c);
 // The compare page and its index, and the keys page (compare.cpp).
 void AddCompare(Site& site);
 void AddKeysPage(Site& site);
+
+// favicon.ico (favicon.cpp): the logo's lit part in 32 x 32 pixels, light blue on
+// black; a dark square for a logo that shows nothing.
+std::string FaviconIco(const LogoPicture& logo);
 
 // The style sheets (style.cpp): site.css in the default colour scheme's colours,
 // and the --pc-look sheet.
