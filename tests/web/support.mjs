@@ -101,3 +101,24 @@ export async function emulatePrint(page) {
         if (rule.media && /print/.test(rule.media.mediaText)) rule.media.mediaText = "all";
   });
 }
+
+// A web server of the site's folder on a free port: its base URL and a stop.
+export async function serve(dir) {
+  const { createServer } = await import("node:http");
+  const { readFile } = await import("node:fs/promises");
+  const { normalize } = await import("node:path");
+  const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
+    ".png": "image/png", ".ico": "image/x-icon" };
+  const server = createServer(async (request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname)).replace(/^\/+/, "");
+    try {
+      const body = await readFile(join(dir, path || "index.html"));
+      response.writeHead(200, { "content-type": types[path.slice(path.lastIndexOf("."))] || "application/octet-stream" });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return { base: `http://127.0.0.1:${server.address().port}/`, stop: () => server.close() };
+}

@@ -173,7 +173,7 @@ std::string CategoryTable(const Site& site, const std::vector<int>& records, std
         if (!continues || !open) {
             name = std::string(DeviceNameOf(c.Files[DataFile::DeviceTable].Text(records[i])));
             const CatalogDevice* device = DeviceNamed(c, name);
-            html += std::string(open ? "</tbody>\n" : "") + "<tbody data-device=\"" + Shown(name) + "\"" +
+            html += std::string(open ? "</tbody>\n" : "") + "<tbody data-device=\"" + Shown(name) + "\" data-record=\"" + std::to_string(records[i]) + "\"" +
                     (device ? " data-csv=\"" + CsvAttribute(CsvDeviceRow(c, *device)) + "\"" : "") + ">";
             open = true;
         }
@@ -194,6 +194,8 @@ std::string CategoryTable(const Site& site, const std::vector<int>& records, std
                 continue;
             }
             std::string number;
+            if (offers[static_cast<size_t>(k - 1)].Kind == ColumnKind::Choice)
+                number = " data-value=\"" + Escape(ValueText(field)) + "\"";
             if (offers[static_cast<size_t>(k - 1)].Kind == ColumnKind::Number)
                 if (std::optional<ValueNumber> value = ReadValueNumber(ValueText(field)))
                     number = " data-low=\"" + NumberText(value->Low) + "\" data-high=\"" + NumberText(value->High) +
