@@ -11,6 +11,8 @@ namespace {
 // Whether a line is running text, which may reflow on a narrow screen: it starts near
 // the left edge and holds no run of blanks, no frame or box character and no dot
 // leader, which lay out tables of figures and forms.
+constexpr size_t ShortLine = 50;   // visible characters
+
 bool IsProse(std::string_view line) {
     std::string text = PlainUtf8(line);
     size_t first = text.find_first_not_of(' ');
@@ -32,14 +34,17 @@ bool IsProse(std::string_view line) {
 std::string PagedLines(const DocumentLines& lines, int pageHeight, int headingLines, int firstRecord) {
     std::string html;
     int pages = 0;
-    bool inProse = false;   // a span of running text is open
+    bool inProse = false;     // a span of running text is open
+    bool shortLine = false;   // the line before ends well before the right margin
     for (size_t i = 0; i < lines.Texts.size(); ++i) {
         bool starts = i % static_cast<size_t>(std::max(pageHeight, 1)) == 0;
         bool heading = lines.Records[i] < firstRecord + headingLines &&
                        (starts || (i > 0 && lines.Records[i - 1] < firstRecord + headingLines));
         bool prose = !heading && IsProse(lines.Texts[i]);
         // A run's last line end stays inside it: a reflowed run is a block of its own.
-        if (inProse && (!prose || starts)) {
+        // A short line ends its run, so that a heading or a paragraph's last line is
+        // not joined to the text after it.
+        if (inProse && (!prose || starts || shortLine)) {
             html += "</span>";
             inProse = false;
         }
@@ -58,6 +63,7 @@ std::string PagedLines(const DocumentLines& lines, int pageHeight, int headingLi
                 inProse = true;
             }
             html += SpansHtml(lines.Texts[i]) + "\n";
+            shortLine = PlainUtf8(lines.Texts[i]).find_last_not_of(' ') + 1 < ShortLine;
         }
     }
     if (inProse)
