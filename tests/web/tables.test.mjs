@@ -73,6 +73,9 @@ test("on a phone the device column and the header stay in sight, and no page is 
     await page.goto(site.url("about.html"));
     const prose = await page.$$eval("pre.pc .prose", (spans) => spans.map((s) => s.getBoundingClientRect().right));
     assert.ok(prose.length > 0 && prose.every((right) => right <= 390), `${name}: ${prose}`);
+    // A heading keeps its own line: it is not joined to the paragraph after it.
+    if (name === "sample")
+      assert.ok((await page.$$eval("pre.pc .prose", (spans) => spans.map((s) => s.textContent.trim()))).includes("History"));
   }
   await page.close();
 });
