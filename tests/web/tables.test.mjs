@@ -119,6 +119,9 @@ test("a column of numbers with units sorts by the number, in one unit", async ()
     ["limit", 1, "Supply Current", null],
     ["limit", 1, "Speed", null],
     ["limit", 2, "Temp", null],
+    // nA, µA and mA in one column.
+    ["limit", 1, "Standby Current", null],
+    ["limit", 4, "Standby Current", null],
   ];
   for (const [name, category, caption, start] of cases) {
     const { site, whole } = catalogues[name];
@@ -133,6 +136,10 @@ test("a column of numbers with units sorts by the number, in one unit", async ()
     const own = groups.filter(([device, , record]) => whole.devices.find((d) => d.name === device).record === record);
     const numbers = own.map(([device]) => firstNumber(whole, device, k)).filter(Boolean);
     assert.ok(numbers.length > 1, label);
+    if (caption === "Standby Current") {
+      const prefixes = new Set(groups.map((g) => g[1].replace(/^[\d.]+ /, "")));
+      assert.ok(prefixes.size >= 2, `${label}: one prefix only: ${[...prefixes]}`);
+    }
     for (let i = 1; i < numbers.length; i++) {
       const [a, b] = [numbers[i - 1], numbers[i]];
       assert.ok(a.unit < b.unit || (a.unit === b.unit && (a.low < b.low || (a.low === b.low && a.high <= b.high))),
@@ -165,6 +172,8 @@ test("a range filter gives exactly the devices whose value lies in the range", a
     ["sample", 1, "Price", "3", "10", null, 3, 10, ""],
     ["limit", 1, "Supply Current", "", "0.02", "A", null, 0.02, "A"],
     ["limit", 3, "Speed", "100", "", "ns", 100 / 1e9, null, "s"],
+    ["limit", 2, "Standby Current", "", "10", "µA", null, 10 / 1e6, "A"],
+    ["limit", 5, "Standby Current", "0.005", "", "mA", 0.005 / 1e3, null, "A"],
   ];
   for (const [name, category, caption, atLeast, atMost, unit, low, high, base] of cases) {
     const { site, whole } = catalogues[name];
