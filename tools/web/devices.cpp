@@ -1,6 +1,8 @@
-// The site's category pages, each with its device table, and its device pages,
-// each with the device's overview, specifications, literature, related solutions
-// and families.
+// The site's category pages, each with its device table and the filters above it (a
+// range for a column of numbers, a choice for a column of few repeating values, the
+// columns shown), every number the table's script needs written into its cells, and
+// its device pages, each with the device's overview, specifications, literature,
+// related solutions and families.
 
 #include "tools/web/sitepages.h"
 

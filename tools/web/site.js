@@ -1,4 +1,8 @@
-// Searches, sorting and filtering of the catalogue's pages.
+// The catalogue's pages in the browser: the searches, the category tables' sorting,
+// filters, column chooser, view in the address and CSV download, the compare page,
+// and the menus' letter keys (which the keys page turns off). The numbers a table
+// sorts and filters by are km3tool's, in its cells' data attributes: the script reads
+// no units of its own.
 "use strict";
 var KM3 = (function () {
   function searchKey(index, typed) {

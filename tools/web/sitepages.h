@@ -2,7 +2,8 @@
 // What the parts of the site share: the site as it is made (its files by name) and
 // the HTML pieces every page is built of (html.cpp), then the makers of each kind of
 // page: documents (documents.cpp), categories and devices (devices.cpp), the searches
-// and their index (searches.cpp), and the style sheets (style.cpp). Nothing here
+// and their index (searches.cpp), compare and keys (compare.cpp), the favicon
+// (favicon.cpp), and the style sheets (style.cpp). Nothing here
 // writes a file; the pages are made in memory and written by the site's folder
 // writer. Only the site includes this.
 
