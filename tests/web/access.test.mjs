@@ -74,10 +74,14 @@ test("focus shows at 3:1 at least on every kind of control", async () => {
     ["index.html", "form.search button"], ["category-1.html", "thead button.sort"], ["category-1.html", "input.filter"],
     ["category-1.html", "summary"], ["category-1.html", "tbody th a"], ["category-1.html", "input.choose"],
     ["category-1.html", ".table-wrap"], ["category-1.html", "button.download"], ["category-1.html", "a.fn"],
-    ["keys.html", "input.letter-keys"],
+    ["category-2.html", "select[data-column]"], ["category-2.html", "fieldset.range input"],
+    ["category-2.html", "fieldset.range select"], ["category-2.html", "fieldset.columns input"],
+    ["partial-search.html?q=K", "button.more"], ["keys.html", "input.letter-keys"],
   ];
   for (const [file, selector] of cases) {
-    await page.goto(sites.sample.url(file));
+    const [path, query] = file.split("?");
+    await page.goto(sites.limit.url(path, query ? "?" + query : ""));
+    await page.waitForSelector(selector);
     await page.$eval("details.filters", (d) => (d.open = true)).catch(() => {});
     await page.focus(selector);
     const look = await page.$eval(selector, (e) => {
