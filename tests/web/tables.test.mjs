@@ -92,11 +92,15 @@ test("printed on A4, every column of every category is on the page, the header o
         right: Math.max(...[...document.querySelectorAll("table.devices thead th")].map((th) => th.getBoundingClientRect().right)),
         columns: [...document.querySelectorAll("table.devices thead th")].filter((th) => th.getBoundingClientRect().width > 0).length,
         repeated: getComputedStyle(document.querySelector("table.devices thead")).display,
+        // Black on white, the device column too.
+        inks: [...new Set([...document.querySelectorAll("table.devices tbody th, table.devices tbody td")].map((cell) =>
+          `${getComputedStyle(cell).color} on ${getComputedStyle(cell).backgroundColor}`))],
         width: document.documentElement.scrollWidth,
       }));
       assert.ok(fit.right <= 1047 && fit.width <= 1047, `${name} category ${category}: ${JSON.stringify(fit)}`);
       assert.equal(fit.columns, catalogues[name].whole.columns.length, `${name} category ${category}`);
       assert.equal(fit.repeated, "table-header-group");
+      assert.deepEqual(fit.inks, ["rgb(0, 0, 0) on rgba(0, 0, 0, 0)"], `${name} category ${category}`);
     }
   }
   await page.close();
