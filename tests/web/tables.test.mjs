@@ -276,7 +276,7 @@ test("the address holds the view: sort, filters, choices, columns and the device
 });
 
 // The specifications of a device as its page shows them: caption and value.
-const specsOf = (page) => page.$$eval("section#specifications tr", (trs) =>
+const specificationsOf = (page) => page.$$eval("section#specifications tr", (trs) =>
   trs.map((tr) => [tr.cells[0].textContent, tr.cells[1].textContent]));
 
 test("compare holds each chosen device's specifications as its device page does, differences marked", async () => {
@@ -297,11 +297,11 @@ test("compare holds each chosen device's specifications as its device page does,
     for (let i = 0; i < chosen.length; i++) {
       const own = await browser.newPage();
       await own.goto(site.url(`device-${chosen[i]}.html`));
-      const specs = await specsOf(own);
+      const shown = await specificationsOf(own);
       await own.close();
       const column = rows.slice(1).filter((row) => row[i + 1] !== "")
         .map((row) => [row[0].replace(/ \u2260$/, ""), row[i + 1]]);
-      assert.deepEqual(column, specs.filter(([, value]) => value !== ""), `${name}: ${chosen[i]}`);
+      assert.deepEqual(column, shown.filter(([, value]) => value !== ""), `${name}: ${chosen[i]}`);
     }
     const marks = await page.$$eval("table.compared tbody tr", (trs) => trs.map((tr) =>
       [tr.classList.contains("differs"), new Set([...tr.cells].slice(1).map((c) => c.textContent)).size > 1]));

@@ -21,7 +21,7 @@ std::string CompareIndex(const Catalogue& c) {
         }
         devices[PlainUtf8(device.Name)] = {{"page", DeviceFile(device)}, {"rows", rows}};
     }
-    return "// Every device's specifications, for the compare page.\nvar KM3_SPECS = " +
+    return "// Every device's specifications, for the compare page.\nvar KM3_COMPARED = " +
            json{{"devices", devices}, {"notes", notes}}.dump() + ";\n";
 }
 

@@ -404,12 +404,12 @@ var KM3 = (function () {
     show();
   }
   function startCompare(root) {
-    var place = root.querySelector(".comparison"), specs = window.KM3_SPECS;
-    if (!place || !specs) return;
+    var place = root.querySelector(".comparison"), compared = window.KM3_COMPARED;
+    if (!place || !compared) return;
     var names = (new URLSearchParams(location.search).get("d") || "").split(",").filter(function (name) {
-      return specs.devices[name];
+      return compared.devices[name];
     });
-    if (!names.length) names = chosenList().filter(function (name) { return specs.devices[name]; });
+    if (!names.length) names = chosenList().filter(function (name) { return compared.devices[name]; });
     var count = root.querySelector("p.count");
     count.textContent = names.length + "";
     if (!names.length) return;
@@ -417,7 +417,7 @@ var KM3 = (function () {
     // chosen devices' values are not all the same.
     var captions = [], values = {};
     names.forEach(function (name, i) {
-      specs.devices[name].rows.forEach(function (row) {
+      compared.devices[name].rows.forEach(function (row) {
         if (!values[row[0]]) { values[row[0]] = []; captions.push(row[0]); }
         values[row[0]][i] = row[1];
       });
@@ -427,7 +427,7 @@ var KM3 = (function () {
     head.appendChild(el("td"));
     names.forEach(function (name) {
       var th = el("th", {scope: "col"});
-      th.appendChild(link(specs.devices[name].page, name));
+      th.appendChild(link(compared.devices[name].page, name));
       head.appendChild(th);
     });
     captions.forEach(function (caption) {
@@ -458,7 +458,7 @@ var KM3 = (function () {
       letters.sort().forEach(function (letter) {
         var li = el("li", {id: "fn-" + letter});
         li.appendChild(el("span", {"class": "c-mark"}, letter));
-        li.appendChild(document.createTextNode("=" + (specs.notes[letter] || "")));
+        li.appendChild(document.createTextNode("=" + (compared.notes[letter] || "")));
         list.appendChild(li);
       });
       notes.appendChild(list);
