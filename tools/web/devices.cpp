@@ -196,8 +196,13 @@ std::string CategoryTable(const Site& site, const std::vector<int>& records, std
                 continue;
             }
             std::string number;
-            if (offers[static_cast<size_t>(k - 1)].Kind == ColumnKind::Choice)
-                number = " data-value=\"" + Escape(ValueText(field)) + "\"";
+            if (offers[static_cast<size_t>(k - 1)].Kind == ColumnKind::Choice) {
+                // The items the choice offers, one a line, as the page's script takes them.
+                std::string items;
+                for (const std::string& item : ItemsOf(ValueText(field)))
+                    items += (items.empty() ? "" : "&#10;") + Escape(item);
+                number = " data-items=\"" + items + "\"";
+            }
             if (offers[static_cast<size_t>(k - 1)].Kind == ColumnKind::Number)
                 if (std::optional<ValueNumber> value = ReadValueNumber(ValueText(field)))
                     number = " data-low=\"" + NumberText(value->Low) + "\" data-high=\"" + NumberText(value->High) +

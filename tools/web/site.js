@@ -313,7 +313,7 @@ var KM3 = (function () {
   function choiceTest(select) {
     var item = select.value;
     if (!item) return null;
-    return function (cell) { return (cell.getAttribute("data-value") || "").split(", ").indexOf(item) >= 0; };
+    return function (cell) { return (cell.getAttribute("data-items") || "").split("\n").indexOf(item) >= 0; };
   }
   function applyView(root) {
     var table = root.querySelector("table.devices");
