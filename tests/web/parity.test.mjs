@@ -88,7 +88,7 @@ for (const [name, archiveOf] of [["sample", () => sample], ["fixture", () => fix
     const archive = archiveOf();
     const site = writeSite(archive);
     const page = await browser.newPage();
-    await page.goto(site.url("index.html"));
+    await page.goto(site.url("partial-search.html"));
     const nameWidth = await page.evaluate(() => KM3_INDEX.starts[1] - KM3_INDEX.starts[0]);
     for (const [what, query] of QUERIES) {
       await siteSearch(page, site, "device-search.html", query);

@@ -3,7 +3,7 @@
 // searches find and their hits lead on, and the pages look as the colour scheme says.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { fixtureArchive, writeSite, exportedDevices, launchBrowser, message, sample } from "./support.mjs";
+import { fixtureArchive, writeSite, exportedDevices, launchBrowser, message, sample, emulatePrint } from "./support.mjs";
 
 let browser;
 const catalogues = {};
@@ -221,7 +221,7 @@ test("the keyboard: Tab reaches the menu's links, a letter chooses an item, ESC 
 test("printed, a page leaves out its navigation and is black on white", async () => {
   const page = await browser.newPage();
   await page.goto(catalogues.sample.site.url("device-KM21E25.html"));
-  await page.emulateMediaType("print");
+  await emulatePrint(page);
   const looks = await page.evaluate(() => ({
     nav: getComputedStyle(document.querySelector("nav.top")).display,
     background: getComputedStyle(document.body).backgroundColor,

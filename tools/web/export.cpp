@@ -2,6 +2,7 @@
 
 #include "tools/km3tool.h"
 #include "tools/web/catalogmodel.h"
+#include "tools/web/values.h"
 
 #include "catalog/marks.h"
 #include "catalog/search.h"
@@ -150,28 +151,39 @@ std::string CellOf(const Catalogue& c, const CatalogDevice& device, int column, 
     return Joined(lines);
 }
 
-std::string DevicesCsv(const Catalogue& c) {
+}  // namespace
+
+std::string CsvHeaderRow(const Catalogue& c) {
     std::vector<std::string> names{PlainUtf8(MessageText(c, Msg::CategoriesTitle))};
     for (int k = 1; k <= c.Columns; ++k)
         names.push_back(Caption(c, k));
     names.push_back("Footnotes");
     names.push_back("Footnote texts");
-    std::string csv = CsvRow(names);
-    for (const CatalogDevice& device : c.Devices) {
-        std::vector<std::string> categories;
-        for (int category : device.Categories)
-            categories.push_back(PlainUtf8(CategoryTitle(c, category)));
-        std::vector<std::string> row{Joined(categories)};
-        std::string letters;
-        for (int k = 1; k <= c.Columns; ++k)
-            row.push_back(CellOf(c, device, k, letters));
-        std::vector<std::string> notes;
-        for (char letter : letters)
-            notes.push_back(std::string(1, letter) + "=" + PlainUtf8(FootnoteText(c, letter)));
-        row.push_back(letters);
-        row.push_back(Joined(notes));
-        csv += CsvRow(row);
-    }
+    return CsvRow(names);
+}
+
+std::string CsvDeviceRow(const Catalogue& c, const CatalogDevice& device) {
+    std::vector<std::string> categories;
+    for (int category : device.Categories)
+        categories.push_back(PlainUtf8(CategoryTitle(c, category)));
+    std::vector<std::string> row{Joined(categories)};
+    std::string letters;
+    for (int k = 1; k <= c.Columns; ++k)
+        row.push_back(CellOf(c, device, k, letters));
+    std::vector<std::string> notes;
+    for (char letter : letters)
+        notes.push_back(std::string(1, letter) + "=" + PlainUtf8(FootnoteText(c, letter)));
+    row.push_back(letters);
+    row.push_back(Joined(notes));
+    return CsvRow(row);
+}
+
+namespace {
+
+std::string DevicesCsv(const Catalogue& c) {
+    std::string csv = CsvHeaderRow(c);
+    for (const CatalogDevice& device : c.Devices)
+        csv += CsvDeviceRow(c, device);
     return csv;
 }
 
@@ -212,14 +224,29 @@ ordered_json FootnotesJson(const Catalogue& c, const std::string& letters) {
     return notes;
 }
 
+// A column's values of a device as numbers, a line each (its continuation rows after
+// its first line), null for a value that is no number.
+ordered_json NumbersJson(const Catalogue& c, const CatalogDevice& device, int column) {
+    ordered_json numbers = ordered_json::array();
+    for (const std::string& field : FieldsOf(c, device, column)) {
+        std::optional<ValueNumber> number = ReadValueNumber(PlainUtf8(WithoutMarks(field)));
+        numbers.push_back(number ? ordered_json{{"low", number->Low}, {"high", number->High}, {"unit", number->Unit}}
+                                 : ordered_json(nullptr));
+    }
+    return numbers;
+}
+
 ordered_json DeviceJson(const Catalogue& c, const CatalogDevice& device) {
     ordered_json categories = ordered_json::array();
     for (int category : device.Categories)
         categories.push_back(category);
     ordered_json cells = ordered_json::array();
+    ordered_json numbers = ordered_json::array();
     std::string letters;
-    for (int k = 1; k <= c.Columns; ++k)
+    for (int k = 1; k <= c.Columns; ++k) {
         cells.push_back(CellOf(c, device, k, letters));
+        numbers.push_back(NumbersJson(c, device, k));
+    }
     ordered_json specifications = ordered_json::array();
     for (const SpecRow& row : SpecificationsOf(c, device))
         specifications.push_back({{"caption", PlainUtf8(row.Caption)},
@@ -242,6 +269,7 @@ ordered_json DeviceJson(const Catalogue& c, const CatalogDevice& device) {
             {"record", device.Record},
             {"categories", categories},
             {"cells", cells},
+            {"numbers", numbers},
             {"specifications", specifications},
             {"overview", overviewJson},
             {"literature", literature},

@@ -14,6 +14,9 @@
 
 namespace km3 {
 
+struct Catalogue;
+struct CatalogDevice;
+
 // Operations
 // True for a cell that begins with =, +, -, @, a tab or a carriage return and is not,
 // line by line, a quantity: a number with an optional sign and unit (-5, +5 V), a
@@ -22,6 +25,10 @@ bool TakenForFormula(std::string_view cell);
 // One CSV cell (RFC 4180): quoted when it holds a comma, a quote or a line end, and
 // quoted with a leading ' when TakenForFormula.
 std::string CsvField(std::string_view cell);
+// The CSV's header row and a device's row, each with its CR LF, as the export
+// writes them; the site's "Download these rows" is made of the same rows.
+std::string CsvHeaderRow(const Catalogue& c);
+std::string CsvDeviceRow(const Catalogue& c, const CatalogDevice& device);
 // format is "csv" or "json"; what is "devices" or "catalogue", empty for the
 // format's own default. outPath empty writes to standard output; the archive itself
 // is refused as outPath.

@@ -22,8 +22,8 @@ std::string_view ColoursClass(PageCode code) {
 
 std::string SearchForm(const Catalogue& c) {
     return "<form class=\"search\" action=\"search.html\" method=\"get\" role=\"search\">"
-           "<input type=\"search\" name=\"q\" maxlength=\"" + std::to_string(Limit::SearchKeyLength) +
-           "\" aria-label=\"" + Shown(MessageText(c, Msg::DeviceSearch)) + "\">"
+           "<label for=\"q\">" + Shown(MessageText(c, Msg::DeviceSearch)) + "</label> "
+           "<input type=\"search\" id=\"q\" name=\"q\" maxlength=\"" + std::to_string(Limit::SearchKeyLength) + "\">"
            "<button type=\"submit\" name=\"mode\" value=\"exact\">" + Shown(MessageText(c, Msg::DeviceSearch)) +
            "</button><button type=\"submit\" name=\"mode\" value=\"partial\">" +
            Shown(MessageText(c, Msg::PartialSearch)) +
@@ -55,8 +55,11 @@ std::string DeviceFile(const CatalogDevice& device) { return "device-" + device.
 
 std::string SpansHtml(std::string_view line) {
     std::string html;
+    // The page's own colour needs no span of its own.
     for (const ShownSpan& span : SpansOf(line))
-        html += "<span class=\"" + std::string(ColoursClass(span.Colours)) + "\">" + Escape(span.Text) + "</span>";
+        html += span.Colours == PageCode::Normal
+                    ? Escape(span.Text)
+                    : "<span class=\"" + std::string(ColoursClass(span.Colours)) + "\">" + Escape(span.Text) + "</span>";
     return html;
 }
 
@@ -112,20 +115,22 @@ const ShownMenu& MenuOf(const Catalogue& c, std::string_view id) {
     return c.Menus.front();
 }
 
-void AddPage(Site& site, const std::string& file, const std::string& title, const std::string& body) {
+void AddPage(Site& site, const std::string& file, const std::string& title, const std::string& body,
+             const std::string& scripts) {
     const Catalogue& c = site.C;
     std::string catalogueTitle = Shown(MessageText(c, Msg::CatalogueTitle));
     std::string html =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
         (title == catalogueTitle ? title : title + " - " + catalogueTitle) +
-        "</title>\n<link rel=\"stylesheet\" href=\"style.css\">\n" +
-        (site.PcLook ? "<link rel=\"stylesheet\" href=\"pc-look.css\">\n" : "") +
-        "<script src=\"search-index.js\" defer></script>\n<script src=\"site.js\" defer></script>\n</head>\n<body>\n"
+        "</title>\n<link rel=\"icon\" href=\"favicon.ico\">\n<link rel=\"stylesheet\" href=\"style.css\">\n" +
+        (site.PcLook ? "<link rel=\"stylesheet\" href=\"pc-look.css\">\n" : "") + scripts +
+        "<script src=\"site.js\" defer></script>\n</head>\n<body>\n<a class=\"skip\" href=\"#main\">Skip to the page</a>\n"
         "<header class=\"head\">\n<p class=\"head-line\">" + Shown(MessageText(c, Msg::HeaderLine1)) +
         "</p>\n<p class=\"head-line\">" + Shown(MessageText(c, Msg::HeaderLine2)) + "</p>\n</header>\n"
-        "<nav class=\"top\">\n<a href=\"index.html\">" + catalogueTitle + "</a>\n<a href=\"index.html#menu-services\">" +
-        Shown(MessageText(c, Msg::ServicesTitle)) + "</a>\n" + SearchForm(c) + "</nav>\n<main id=\"main\">\n<h1>" +
+        "<nav class=\"top\" aria-label=\"Site\">\n<a href=\"index.html\">" + catalogueTitle +
+        "</a>\n<a href=\"index.html#menu-services\">" + Shown(MessageText(c, Msg::ServicesTitle)) +
+        "</a>\n<a href=\"keys.html\">Keys</a>\n" + SearchForm(c) + "</nav>\n<main id=\"main\" tabindex=\"-1\">\n<h1>" +
         title + "</h1>\n" + body + "</main>\n</body>\n</html>\n";
     site.Files[file] = std::move(html);
 }

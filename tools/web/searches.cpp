@@ -9,7 +9,13 @@
 
 namespace km3::Web {
 
-std::string SearchIndex(const Catalogue& c) {
+namespace {
+
+constexpr size_t TextPartBytes = 256 * 1024;
+
+}   // namespace
+
+std::vector<std::string> SearchIndex(const Catalogue& c) {
     using nlohmann::json;
     const FileRecords& table = c.Files[DataFile::DeviceTable];
     json lines = json::array();
@@ -40,7 +46,7 @@ std::string SearchIndex(const Catalogue& c) {
             add(DeviceFile(device) + "#page-" + std::to_string(i / Limit::TallPageHeight + 1), PlainUtf8(device.Name),
                 overview.Texts[i]);
         for (int line : device.Lines)
-            add(DeviceFile(device) + "#specifications", PlainUtf8(device.Name), BlankedLine(c, line));
+            add(DeviceFile(device) + "#specifications", PlainUtf8(device.Name), WithoutMarks(BlankedLine(c, line)));
     }
     json starts = json::array();
     for (int k = 1; k <= c.Columns + 1; ++k)
@@ -55,17 +61,41 @@ std::string SearchIndex(const Catalogue& c) {
                   {"notes", notes},
                   {"starts", starts},
                   {"lines", lines},
-                  {"texts", texts},
+                  {"textParts", 0},
                   {"notFound", PlainUtf8(MessageText(c, Msg::DeviceNotFound))},
                   {"noPartialMatch", PlainUtf8(MessageText(c, Msg::NoPartialMatch))},
                   {"partialSearch", PlainUtf8(MessageText(c, Msg::PartialSearch))}};
-    return "// The catalogue's search index, a script so that the searches work from the file system.\n"
-           "var KM3_INDEX = " + index.dump() + ";\n";
+    // The texts in parts of about TextPartBytes, so that a text search shows its first
+    // hits while the later parts are still loading.
+    std::vector<std::string> parts;
+    std::string part;
+    json chunk = json::array();
+    auto flush = [&] {
+        parts.push_back("// Part " + std::to_string(parts.size() + 1) +
+                        " of the catalogue's texts for the text search.\nKM3_TEXT_PART(" + chunk.dump() + ");\n");
+        chunk = json::array();
+    };
+    size_t bytes = 0;
+    for (json& entry : texts) {
+        bytes += entry.dump().size();
+        chunk.push_back(std::move(entry));
+        if (bytes >= TextPartBytes) {
+            flush();
+            bytes = 0;
+        }
+    }
+    if (!chunk.empty() || parts.empty())
+        flush();
+    index["textParts"] = parts.size();
+    parts.insert(parts.begin(), "// The catalogue's device lines for the device searches, a script so that the searches "
+                                "work from the file system.\nvar KM3_INDEX = " + index.dump() + ";\n");
+    return parts;
 }
 
 void AddSearch(Site& site, const std::string& file, const std::string& title, std::string_view mode) {
     AddPage(site, file, title,
-            "<div class=\"results\" data-mode=\"" + std::string(mode) + "\" aria-live=\"polite\"></div>\n");
+            "<div class=\"results\" data-mode=\"" + std::string(mode) + "\" aria-live=\"polite\"></div>\n",
+            "<script src=\"search-index.js\" defer></script>\n");
 }
 
 }   // namespace km3::Web

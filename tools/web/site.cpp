@@ -140,7 +140,12 @@ void MakeSite(Site& site, bool withProgram) {
     AddSearch(site, "device-search.html", Shown(MessageText(c, Msg::DeviceSearch)), "exact");
     AddSearch(site, "partial-search.html", Shown(MessageText(c, Msg::PartialSearch)), "partial");
     AddSearch(site, "search.html", "Search", "any");
-    site.Files["search-index.js"] = SearchIndex(c);
+    AddCompare(site);
+    AddKeysPage(site);
+    std::vector<std::string> searchIndex = SearchIndex(c);
+    site.Files["search-index.js"] = searchIndex[0];
+    for (size_t i = 1; i < searchIndex.size(); ++i)
+        site.Files["search-texts-" + std::to_string(i) + ".js"] = searchIndex[i];
     site.Files["site.js"] = std::string(SiteScript);
     site.Files["style.css"] = StyleSheet();
     if (site.PcLook)
@@ -159,6 +164,7 @@ int RunSite(const std::string& archivePath, const std::string& outDir, bool pcLo
     if (programDir.empty())
         programDir = InstalledProgramDir();
     MakeSite(site, !programDir.empty());
+    site.Files["favicon.ico"] = FaviconIco(HasLogoSignature(c.Logo) ? DecodeLogo(c.Logo) : LogoPicture());
     if (!programDir.empty())
         AddProgram(site, programDir, archivePath);
 

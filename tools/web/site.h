@@ -2,8 +2,9 @@
 // The site verb: the catalogue of an archive as a static web site, every page
 // reachable by links from index.html: the menus, the documents, a page for each
 // device category with its table, a page for each device with its overview,
-// specifications, literature, related solutions and families, and the searches,
-// whose index is a script so that they work from the file system too. The site is
+// specifications, literature, related solutions and families, the searches, whose
+// index is a script so that they work from the file system too, a compare page and a
+// page about the keys. The site is
 // written into a folder beside OUTDIR and renamed to it at the end, so a failure
 // leaves nothing half written. With km3's web build the site also holds
 // program.html, km3 itself in the page, started on the site's archive. A fault fails with a ToolFailure, a wrong command

@@ -2,10 +2,12 @@
 // What the parts of the site share: the site as it is made (its files by name) and
 // the HTML pieces every page is built of (html.cpp), then the makers of each kind of
 // page: documents (documents.cpp), categories and devices (devices.cpp), the searches
-// and their index (searches.cpp), and the style sheets (style.cpp). Nothing here
+// and their index (searches.cpp), compare and keys (compare.cpp), the favicon
+// (favicon.cpp), and the style sheets (style.cpp). Nothing here
 // writes a file; the pages are made in memory and written by the site's folder
 // writer. Only the site includes this.
 
+#include "tools/archive/logocodec.h"
 #include "tools/web/catalogmodel.h"
 
 #include <map>
@@ -42,8 +44,10 @@ std::string FootnotesHtml(const Catalogue& c, std::string_view letters);
 std::string MenuHtml(const ShownMenu& menu);
 // The menu of that id; the first menu when there is none.
 const ShownMenu& MenuOf(const Catalogue& c, std::string_view id);
-// The whole page round its body: head, header lines, top links and search form.
-void AddPage(Site& site, const std::string& file, const std::string& title, const std::string& body);
+// The whole page round its body: head, header lines, top links and search form;
+// scripts are the page's own script elements before site.js (the searches' index).
+void AddPage(Site& site, const std::string& file, const std::string& title, const std::string& body,
+             const std::string& scripts = "");
 
 // Documents (documents.cpp).
 // The lines of a page in screen pages, each an anchor of its own, each line in its
@@ -56,9 +60,20 @@ void AddCategory(Site& site, int category);   // 1 to 8
 void AddDevice(Site& site, const CatalogDevice& device);
 
 // The searches (searches.cpp): the page of one mode ("exact", "partial" or "any"),
-// and the index that site.js searches, a script so that it loads from the file system.
+// and the index that site.js searches, scripts so that they load from the file
+// system: search-index.js, the device lines, which only the search pages load, then
+// search-texts-N.js, the texts for the text search in parts, which the script loads
+// when a text search asks for them.
 void AddSearch(Site& site, const std::string& file, const std::string& title, std::string_view mode);
-std::string SearchIndex(const Catalogue& c);
+std::vector<std::string> SearchIndex(const Catalogue& c);
+
+// The compare page and its index, and the keys page (compare.cpp).
+void AddCompare(Site& site);
+void AddKeysPage(Site& site);
+
+// favicon.ico (favicon.cpp): the logo's lit part in 32 x 32 pixels, light blue on
+// black; a dark square for a logo that shows nothing.
+std::string FaviconIco(const LogoPicture& logo);
 
 // The style sheets (style.cpp): site.css in the default colour scheme's colours,
 // and the --pc-look sheet.
