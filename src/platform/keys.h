@@ -28,6 +28,10 @@ constexpr uint8_t CtrlF1 = 94;     // Ctrl+F1 .. Ctrl+F10 are 94 .. 103
 constexpr uint8_t AltF1 = 104;     // Alt+F1 .. Alt+F10 are 104 .. 113
 constexpr uint8_t F11 = 133, F12 = 134;
 constexpr uint8_t ShiftF11 = 135, CtrlF11 = 137, AltF11 = 139;
+constexpr uint8_t ShiftF12 = 136, CtrlF12 = 138, AltF12 = 140;
+constexpr uint8_t AltDigit1 = 120;   // Alt+1 .. Alt+9, Alt+0 are 120 .. 129
+// Ctrl with an editing key.
+constexpr uint8_t CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117, CtrlPgDn = 118, CtrlHome = 119, CtrlPgUp = 132;
 
 // F1 .. F10 by number.
 constexpr uint8_t Function(int n) { return static_cast<uint8_t>(F1 + n - 1); }
@@ -44,6 +48,18 @@ constexpr uint8_t AltLetter(char letter) {
     if (letter >= 'a' && letter <= 'z')
         letter = static_cast<char>(letter - 'a' + 'A');
     return letter >= 'A' && letter <= 'Z' ? ByLetter[letter - 'A'] : 0;
+}
+// What Ctrl makes of an editing key's scan code; any other key's code as it is.
+constexpr uint8_t CtrlEditing(uint8_t scan) {
+    switch (scan) {
+    case Left: return CtrlLeft;
+    case Right: return CtrlRight;
+    case End: return CtrlEnd;
+    case PgDn: return CtrlPgDn;
+    case Home: return CtrlHome;
+    case PgUp: return CtrlPgUp;
+    default: return scan;
+    }
 }
 }  // namespace Scan
 

@@ -77,6 +77,19 @@ std::string OutputTarget(const std::string& path, std::string& reason) {
     }
 }
 
+int WriteAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return put < 0 ? errno : ENOSPC;
+        done += static_cast<size_t>(put);
+    }
+    return 0;
+}
+
 std::string WriteOutputFile(const std::string& path, std::string_view bytes) {
     std::string reason;
     std::string target = OutputTarget(path, reason);
@@ -90,17 +103,7 @@ std::string WriteOutputFile(const std::string& path, std::string_view bytes) {
     int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return std::strerror(errno);
-    size_t done = 0;
-    int error = 0;
-    while (done < bytes.size() && error == 0) {
-        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            error = put < 0 ? errno : ENOSPC;
-        else
-            done += static_cast<size_t>(put);
-    }
+    int error = WriteAll(fd, bytes);
     if (error == 0 && ::fchmod(fd, mode) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)

@@ -19,6 +19,10 @@ std::string NotRegularReason(unsigned mode);
 // cannot be followed.
 std::string OutputTarget(const std::string& path, std::string& reason);
 
+// Writes every one of bytes to the open file fd, again after an interrupted write.
+// Returns 0, or the errno of the failure (ENOSPC for a write that takes nothing).
+int WriteAll(int fd, std::string_view bytes);
+
 // Writes bytes as the file path. Returns the empty string, or the reason it failed.
 std::string WriteOutputFile(const std::string& path, std::string_view bytes);
 

@@ -1,6 +1,7 @@
 #include "tools/web/sitefolder.h"
 
 #include "platform/cp437.h"
+#include "platform/outfile.h"
 #include "tools/km3tool.h"
 
 #include <fcntl.h>
@@ -148,16 +149,7 @@ void WriteSiteFile(const fs::path& path, std::string_view bytes) {
     if (!Building.empty() && IsInside(path, Building))
         shown = (fs::path(ShownOutDir) / path.lexically_relative(Building)).string();
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    int error = fd < 0 ? errno : 0;
-    for (size_t done = 0; error == 0 && done < bytes.size();) {
-        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            error = put < 0 ? errno : ENOSPC;
-        else
-            done += static_cast<size_t>(put);
-    }
+    int error = fd < 0 ? errno : WriteAll(fd, bytes);
     if (fd >= 0 && ::close(fd) != 0 && error == 0)
         error = errno;
     if (error != 0)

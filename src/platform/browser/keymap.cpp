@@ -10,10 +10,6 @@ namespace km3 {
 
 namespace {
 
-constexpr uint8_t AltDigit1 = 120;   // Alt+1 .. Alt+9, Alt+0 are 120 .. 129
-// Ctrl with an editing key.
-constexpr uint8_t CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117, CtrlPgDn = 118, CtrlHome = 119, CtrlPgUp = 132;
-constexpr uint8_t ShiftF12 = 136, CtrlF12 = 138, AltF12 = 140;
 
 PageKey Ordinary(uint8_t code) { return PageKey{Key{code, false}, PageAction::None, true}; }
 PageKey Extended(uint8_t scan) { return PageKey{Key{scan, true}, PageAction::None, true}; }
@@ -30,18 +26,6 @@ constexpr std::array<NamedScan, 11> EditingKeys = {{
     {"Home", Scan::Home}, {"End", Scan::End}, {"PageUp", Scan::PgUp}, {"PageDown", Scan::PgDn},
     {"Insert", Scan::Ins}, {"Delete", Scan::Del}, {"Clear", Scan::Centre},
 }};
-
-uint8_t CtrlEditingScan(uint8_t scan) {
-    switch (scan) {
-    case Scan::Left: return CtrlLeft;
-    case Scan::Right: return CtrlRight;
-    case Scan::End: return CtrlEnd;
-    case Scan::PgDn: return CtrlPgDn;
-    case Scan::Home: return CtrlHome;
-    case Scan::PgUp: return CtrlPgUp;
-    default: return scan;
-    }
-}
 
 // F1 .. F12 by name: 1 .. 12, else 0.
 int FunctionNumber(std::string_view name) {
@@ -103,11 +87,11 @@ PageKey MapPageKey(const PageKeyEvent& event) {
             return Extended(static_cast<uint8_t>(Scan::ShiftF1 + n - 1));
         return Extended(Scan::Function(n));
     } else if (n == 12) {
-        return Extended(alt ? AltF12 : ctrl ? CtrlF12 : shift ? ShiftF12 : Scan::F12);
+        return Extended(alt ? Scan::AltF12 : ctrl ? Scan::CtrlF12 : shift ? Scan::ShiftF12 : Scan::F12);
     }
     for (const NamedScan& editing : EditingKeys)
         if (name == editing.Name)
-            return Extended(ctrl ? CtrlEditingScan(editing.Scan) : editing.Scan);
+            return Extended(ctrl ? Scan::CtrlEditing(editing.Scan) : editing.Scan);
     if (char letter = PlaceLetter(event.Place)) {
         if (ctrl && !alt)
             return Ordinary(static_cast<uint8_t>(letter - 'a' + 1));
@@ -115,7 +99,7 @@ PageKey MapPageKey(const PageKeyEvent& event) {
             return Extended(Scan::AltLetter(letter));
     }
     if (int digit = PlaceDigit(event.Place); digit >= 0 && alt && !ctrl)
-        return Extended(static_cast<uint8_t>(AltDigit1 + (digit == 0 ? 9 : digit - 1)));
+        return Extended(static_cast<uint8_t>(Scan::AltDigit1 + (digit == 0 ? 9 : digit - 1)));
     if (ctrl || alt)
         return PageKey{};
     // A character typed: one of the PC set, not a picture of a control code.

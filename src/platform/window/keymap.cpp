@@ -9,14 +9,6 @@ namespace km3 {
 
 namespace {
 
-// The PC's scan codes of the letters a..z, which Alt with a letter delivers.
-constexpr std::array<uint8_t, 26> LetterScan = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-constexpr uint8_t AltDigit1 = 120;   // Alt+1 .. Alt+9, Alt+0 are 120 .. 129
-// Ctrl with an editing key.
-constexpr uint8_t CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117, CtrlPgDn = 118, CtrlHome = 119, CtrlPgUp = 132;
-constexpr uint8_t ShiftF12 = 136, CtrlF12 = 138, AltF12 = 140;
-
 MappedKey Ordinary(uint8_t code) {
     MappedKey mapped;
     mapped.Pressed = Key{code, false};
@@ -71,18 +63,6 @@ uint8_t EditingScan(SDL_Keycode sym, bool numLock) {
     }
 }
 
-uint8_t CtrlEditingScan(uint8_t scan) {
-    switch (scan) {
-    case Scan::Left: return CtrlLeft;
-    case Scan::Right: return CtrlRight;
-    case Scan::End: return CtrlEnd;
-    case Scan::PgDn: return CtrlPgDn;
-    case Scan::Home: return CtrlHome;
-    case Scan::PgUp: return CtrlPgUp;
-    default: return scan;
-    }
-}
-
 }  // namespace
 
 MappedKey MapKeyDown(SDL_Keycode sym, uint16_t mods) {
@@ -119,18 +99,18 @@ MappedKey MapKeyDown(SDL_Keycode sym, uint16_t mods) {
         return Extended(Scan::Function(n + 1));
     }
     if (sym == SDLK_F12)
-        return Extended(alt ? AltF12 : ctrl ? CtrlF12 : shift ? ShiftF12 : Scan::F12);
+        return Extended(alt ? Scan::AltF12 : ctrl ? Scan::CtrlF12 : shift ? Scan::ShiftF12 : Scan::F12);
     if (uint8_t scan = EditingScan(sym, numLock && !shift))
-        return Extended(ctrl ? CtrlEditingScan(scan) : scan);
+        return Extended(ctrl ? Scan::CtrlEditing(scan) : scan);
     if (sym >= SDLK_a && sym <= SDLK_z) {
         int letter = static_cast<int>(sym - SDLK_a);
         if (ctrl && !alt)
             return Ordinary(static_cast<uint8_t>(letter + 1));
         if (leftAlt && !ctrl)
-            return Extended(LetterScan[static_cast<size_t>(letter)]);
+            return Extended(Scan::AltLetter(static_cast<char>('a' + letter)));
     }
     if (sym >= SDLK_0 && sym <= SDLK_9 && leftAlt && !ctrl)
-        return Extended(static_cast<uint8_t>(AltDigit1 + (sym == SDLK_0 ? 9 : sym - SDLK_1)));
+        return Extended(static_cast<uint8_t>(Scan::AltDigit1 + (sym == SDLK_0 ? 9 : sym - SDLK_1)));
     return MappedKey{};
 }
 
