@@ -11,42 +11,34 @@
 // until an event comes or the next blink phase is due, and at most half a second,
 // so that a display that has gone is noticed (SDL's wait would never end). The
 // program's signals are held back in this thread and every other; a thread of their
-// own takes them and wakes the wait with an event, so that Ctrl-C or a hang-up ends
-// the program at once, however long it sleeps.
+// own takes them and wakes the wait with an event (signalwaker.h), so that Ctrl-C or
+// a hang-up ends the program at once, however long it sleeps.
 //
-// SDL is given only the drivers of the displays that DISPLAY and WAYLAND_DISPLAY
-// name (unless SDL_VIDEODRIVER chooses), so that a display with no server behind it
-// is an error at once instead of a window on a driver that shows nothing. That
-// offscreen driver serves a key script that saves its pictures and nothing else;
-// there nothing waits, since nobody watches.
+// Which display it opens on is display.h's choice; on the offscreen driver, which
+// serves a key script that saves its pictures, nothing waits, since nobody watches.
 
 #include "platform/window/console.h"
 
 #include <SDL.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pthread.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <thread>
 
 #include "platform/cp437.h"
 #include "platform/headless/scriptplayer.h"
 #include "platform/pc/programend.h"
 #include "platform/pc/signals.h"
+#include "platform/window/display.h"
 #include "platform/window/font.h"
 #include "platform/window/keymap.h"
 #include "platform/window/lostdisplay.h"
 #include "platform/window/render.h"
 #include "platform/window/shots.h"
+#include "platform/window/signalwaker.h"
 #include "platform/window/speaker.h"
 
 namespace km3 {
@@ -60,93 +52,6 @@ constexpr int ExitScreenMs = 2000;    // the last screen stays so long after the
 constexpr size_t KeyBufferSize = 15;  // the PC's keyboard buffer
 constexpr int IconSize = 64;
 constexpr int TitleBarAllowance = 48; // of the desktop's height, for the window's frame
-
-bool IsSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
-// The SDL drivers of the displays named, X first, as SDL itself would try them. A
-// Wayland display's socket is found in XDG_RUNTIME_DIR unless it is named by its
-// full path; without that folder it is not tried (its library would only complain).
-std::string DisplayDrivers() {
-    std::string drivers = IsSet("DISPLAY") ? "x11" : "";
-    if (IsSet("WAYLAND_DISPLAY") && (IsSet("XDG_RUNTIME_DIR") || std::getenv("WAYLAND_DISPLAY")[0] == '/'))
-        drivers += drivers.empty() ? "wayland" : ",wayland";
-    return drivers;
-}
-
-// Why SDL could not start: its own words name no display, so the display is named.
-std::string NoDisplayReason() {
-    std::string reason = SDL_GetError();
-    std::string named;
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
-        if (IsSet(variable))
-            named += (named.empty() ? "" : ", ") + std::string(variable) + "=" +
-                     QuotedPath(std::getenv(variable));
-    if (named.empty() || IsSet("SDL_VIDEODRIVER"))
-        return reason;
-    return "no display answers at " + named + " (" + reason + ")";
-}
-
-// The program's signals, held back from every thread but one, which wakes the
-// console's wait when one comes.
-class SignalWaker {
-public:
-    // Before SDL starts its own threads, so that they hold the signals back too.
-    void Block() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int signal : {SIGINT, SIGTERM, SIGHUP})
-            sigaddset(&set, signal);
-        Blocked = pthread_sigmask(SIG_BLOCK, &set, &Saved) == 0;
-    }
-
-    void Start(uint32_t wakeEvent) {
-        if (!Blocked || pipe2(Pipe, O_CLOEXEC) != 0)
-            return;
-        WakeEvent = wakeEvent;
-        Thread = std::thread([this] { Run(); });
-    }
-
-    void Stop() {
-        if (Thread.joinable()) {
-            char stop = 0;
-            while (write(Pipe[1], &stop, 1) < 0 && errno == EINTR) {
-            }
-            Thread.join();
-            close(Pipe[0]);
-            close(Pipe[1]);
-        }
-        if (Blocked)
-            pthread_sigmask(SIG_SETMASK, &Saved, nullptr);
-        Blocked = false;
-    }
-
-private:
-    void Run() {
-        // The signals are let in only inside the poll, where their handler runs.
-        sigset_t none;
-        sigemptyset(&none);
-        for (;;) {
-            pollfd stop{Pipe[0], POLLIN, 0};
-            int got = ppoll(&stop, 1, nullptr, &none);
-            if (got > 0)
-                return;
-            if (got < 0 && errno == EINTR) {
-                SDL_Event event{};
-                event.type = WakeEvent;
-                SDL_PushEvent(&event);
-            }
-        }
-    }
-
-    bool Blocked = false;
-    sigset_t Saved{};
-    int Pipe[2] = {-1, -1};
-    uint32_t WakeEvent = 0;
-    std::thread Thread;
-};
 
 class WindowConsole final : public Console {
 public:
@@ -284,13 +189,8 @@ WindowConsole::WindowConsole(WindowOptions options) : Options(std::move(options)
     // The window's surface as the display system's own picture, not a graphics card's
     // texture: the pixels stay exact and no graphics driver is started.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (Options.Unseen)
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    else if (!IsSet("SDL_VIDEODRIVER"))
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str());
-    if (!Options.Unseen && !IsSet("SDL_VIDEODRIVER") && DisplayDrivers().empty()) {
-        HoldMessage("km3: cannot open a window: no display (WAYLAND_DISPLAY=" +
-                    QuotedPath(std::getenv("WAYLAND_DISPLAY")) + " is set, but XDG_RUNTIME_DIR is not)");
+    if (std::string refused = ChooseVideoDrivers(Options.Unseen); !refused.empty()) {
+        HoldMessage("km3: cannot open a window: " + refused);
         Waker.Stop();
         EndProgram(0, 1);
     }
