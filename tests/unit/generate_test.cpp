@@ -93,17 +93,23 @@ const SourceCase SeedOneSources[] = {
     {"Zel56.Pro.txt", 36082, 0xEAE8728121AF42CBULL},
 };
 
+// Each pinned source of a run in dir has its size and digest.
+template <size_t N>
+void ExpectPinned(const std::string& run, const std::string& dir, const SourceCase (&cases)[N]) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(run + ": " + c.fileName);
+        test::Bytes bytes = test::ReadFileBytes(dir + "/" + c.fileName);
+        EXPECT_EQ(bytes.size(), c.size);
+        EXPECT_EQ(Hex(Fnv1a(bytes)), Hex(c.digest));
+    }
+}
+
 TEST(Generate, SeedOneMakesThePinnedSources) {
     std::string dir = test::TempDir("generate-pinned");
     GenerateCatalogue(dir, DefaultGenerateSeed);
     auto files = std::distance(fs::directory_iterator(dir), fs::directory_iterator{});
     EXPECT_EQ(static_cast<size_t>(files), std::size(SeedOneSources));
-    for (const auto& c : SeedOneSources) {
-        SCOPED_TRACE(c.fileName);
-        test::Bytes bytes = test::ReadFileBytes(dir + "/" + c.fileName);
-        EXPECT_EQ(bytes.size(), c.size);
-        EXPECT_EQ(Hex(Fnv1a(bytes)), Hex(c.digest));
-    }
+    ExpectPinned("seed 1", dir, SeedOneSources);
 }
 
 // Seed 2 makes another device table and another picture, each pinned too; a second
@@ -115,20 +121,10 @@ TEST(Generate, EachRunMakesThePinnedFiguresOfItsSeed) {
     };
     std::string other = test::TempDir("generate-pinned-two");
     GenerateCatalogue(other, 2);
-    for (const auto& c : SeedTwoSources) {
-        SCOPED_TRACE("seed 2: " + c.fileName);
-        test::Bytes bytes = test::ReadFileBytes(other + "/" + c.fileName);
-        EXPECT_EQ(bytes.size(), c.size);
-        EXPECT_EQ(Hex(Fnv1a(bytes)), Hex(c.digest));
-    }
+    ExpectPinned("seed 2", other, SeedTwoSources);
     std::string again = test::TempDir("generate-pinned-again");
     GenerateCatalogue(again, 1);
-    for (const auto& c : SeedOneSources) {
-        SCOPED_TRACE("seed 1 again: " + c.fileName);
-        test::Bytes bytes = test::ReadFileBytes(again + "/" + c.fileName);
-        EXPECT_EQ(bytes.size(), c.size);
-        EXPECT_EQ(Hex(Fnv1a(bytes)), Hex(c.digest));
-    }
+    ExpectPinned("seed 1 again", again, SeedOneSources);
 }
 
 // What each data file of the built archive takes, and where the program sees it.

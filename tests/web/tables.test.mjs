@@ -245,32 +245,25 @@ test("the address holds the view: sort, filters, choices, columns and the device
   const boxes = await page.$$("tbody:not([hidden]) input.choose");
   await boxes[0].click();
   await boxes[1].click();
-  const view = () => page.evaluate((description) => ({
+  const view = (tab) => tab.evaluate((description) => ({
     devices: [...document.querySelectorAll("table.devices tbody")].filter((g) => !g.hidden).map((g) => g.getAttribute("data-device")),
     sort: [...document.querySelectorAll("thead th")].map((th) => th.getAttribute("aria-sort")).join(),
     hidden: document.querySelector("thead th:nth-child(" + (description + 1) + ")").hidden,
     chosen: [...document.querySelectorAll("input.choose:checked")].map((b) => b.value),
     filter: document.querySelector("input.filter").value,
   }), description);
-  const before = await view();
+  const before = await view(page);
   assert.ok(before.devices.length > 1 && before.hidden && before.chosen.length === 2, JSON.stringify(before));
   const address = page.url();
   await page.reload();
-  assert.deepEqual(await view(), before, "after a reload");
+  assert.deepEqual(await view(page), before, "after a reload");
   const other = await browser.newPage();
   await other.goto(address);
-  assert.deepEqual(await view.call(null), before);
+  assert.deepEqual(await view(other), before, "in another tab");
   await other.evaluate(() => localStorage.clear());
   await other.goto("about:blank");
   await other.goto(address);
-  const copied = await other.evaluate((description) => ({
-    devices: [...document.querySelectorAll("table.devices tbody")].filter((g) => !g.hidden).map((g) => g.getAttribute("data-device")),
-    sort: [...document.querySelectorAll("thead th")].map((th) => th.getAttribute("aria-sort")).join(),
-    hidden: document.querySelector("thead th:nth-child(" + (description + 1) + ")").hidden,
-    chosen: [...document.querySelectorAll("input.choose:checked")].map((b) => b.value),
-    filter: document.querySelector("input.filter").value,
-  }), description);
-  assert.deepEqual(copied, before, "from a copied link");
+  assert.deepEqual(await view(other), before, "from a copied link");
   await other.close();
   await page.close();
 });
